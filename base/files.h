@@ -1,0 +1,23 @@
+#pragma once
+// Whole-file reading and safe whole-file writing: a write goes to a temporary file in the same
+// folder that is then renamed into place, so a crash or a full disk never leaves a half-written
+// document behind.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "base/error.h"
+
+namespace vh {
+
+Result<std::string> readWholeFile(const std::filesystem::path& path);
+
+// Writes the file with permissions 0644 (replacing any previous file) or leaves the previous
+// file untouched on failure.
+Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_view content);
+
+// Creates the folder and its parents with permissions 0755.
+Result<void> createDirectories(const std::filesystem::path& path);
+
+}  // namespace vh

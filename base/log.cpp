@@ -1,0 +1,42 @@
+#include "base/log.h"
+
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+namespace vh {
+
+void EngineLog::SetOnLog(LogSink sink) {
+  std::unique_lock lock(logMu);
+  OnLog = std::move(sink);
+}
+
+void EngineLog::Log(std::string_view message) {
+  std::string line(message);
+  writeStandardErrorLine(line);
+  LogSink sink;
+  {
+    std::shared_lock lock(logMu);
+    sink = OnLog;
+  }
+  if (sink) sink(line);
+}
+
+void writeStandardErrorLine(std::string_view line) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char prefix[32];
+  std::strftime(prefix, sizeof prefix, "%Y/%m/%d %H:%M:%S ", &local);
+  std::string text = prefix;
+  text.append(line);
+  text += '\n';
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace vh

@@ -1,0 +1,27 @@
+#include "engine/dispatch.h"
+
+#include "engine/executors.h"
+#include "engine/manager.h"
+
+namespace vh {
+namespace {
+
+// Adapters for executors that take neither the context nor the workspace id.
+template <Result<void> (*Execute)(WorkspaceManager&, const LaunchStep&)>
+Result<void> stepOnly(WorkspaceManager& manager, const Context&, const std::string&,
+                      const LaunchStep& step) {
+  return Execute(manager, step);
+}
+
+}  // namespace
+
+const std::map<std::string, StepExecutor, std::less<>>& dispatchTable() {
+  static const std::map<std::string, StepExecutor, std::less<>> table = {
+      {"close_application", stepOnly<executeCloseApplicationStep>},
+      {"system_theme", stepOnly<executeSystemThemeStep>},
+      {"media_trigger", stepOnly<executeMediaTriggerStep>},
+  };
+  return table;
+}
+
+}  // namespace vh

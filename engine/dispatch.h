@@ -1,0 +1,27 @@
+#pragma once
+// The one table that maps a launch step's type word to its executor.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/context.h"
+#include "base/error.h"
+#include "engine/workspace.h"
+
+namespace vh {
+
+class WorkspaceManager;
+
+// Every executor gets the activation's context, the workspace id and the step; the ones that
+// need neither ignore them.
+using StepExecutor =
+    std::function<Result<void>(WorkspaceManager& manager, const Context& context,
+                               const std::string& workspaceId, const LaunchStep& step)>;
+
+// Keyed by the exact type word (letter case counts).
+const std::map<std::string, StepExecutor, std::less<>>& dispatchTable();
+
+}  // namespace vh

@@ -1,0 +1,67 @@
+#pragma once
+// Windows, monitors and desktop preparation: the primitives each platform provides. The rules
+// built on them (monitor ordering, layout capture, window search) are written once above this
+// interface.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "os/types.h"
+
+namespace vh::os {
+
+inline constexpr int SW_RESTORE = 9;
+inline constexpr int SW_SHOW = 5;
+inline constexpr uint32_t SWP_NOZORDER = 0x0004;
+inline constexpr uint32_t SWP_SHOWWINDOW = 0x0040;
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  // Calls `visit` for every top-level window, front to back, until it returns false.
+  virtual Result<void> EnumWindows(const std::function<bool(WindowHandle)>& visit) = 0;
+  virtual bool IsWindowVisible(WindowHandle window) = 0;
+  // The title, at most 511 UTF-16 units; empty for a window without one.
+  virtual Result<std::string> GetWindowText(WindowHandle window) = 0;
+  // The owning process, 0 when unknown.
+  virtual ProcessId GetWindowThreadProcessId(WindowHandle window) = 0;
+  // The outer rectangle, frame included, in screen coordinates.
+  virtual Result<Rect> GetWindowRect(WindowHandle window) = 0;
+  // Moves and sizes the window so that its outer rectangle lands where asked.
+  virtual Result<void> SetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x,
+                                    int32_t y, int32_t width, int32_t height, uint32_t flags) = 0;
+  // Show command such as SW_RESTORE; the outcome is not reported.
+  virtual void ShowWindow(WindowHandle window, int command) = 0;
+  // Platform-specific windows that are never the user's (the desktop, docks and panels).
+  virtual bool IsShellWindow(WindowHandle) { return false; }
+
+  virtual Result<std::string> GetProcessExecutablePath(ProcessId pid) = 0;
+  // The foreground window, 0 when there is none.
+  virtual WindowHandle GetForegroundWindow() = 0;
+
+  // The attached monitors in the system's enumeration order.
+  virtual Result<std::vector<RawMonitor>> EnumDisplayMonitors() = 0;
+  virtual Result<void> RestoreDefaultDisplaySettings() = 0;
+
+  // Moves target - 1 desktops to the right of the current one; below 2 does nothing.
+  virtual Result<void> SwitchVirtualDesktop(int64_t target) = 0;
+  // Makes window coordinates physical pixels (per-monitor DPI awareness, version 2).
+  virtual Result<void> SetProcessDpiAwarenessContext() = 0;
+};
+
+// The monitors ordered primary first, then by ascending left edge (stable), numbered from 1.
+Result<std::vector<Monitor>> GetMonitors(Desktop& desktop);
+
+// The user's real application windows with their monitor and monitor-relative geometry.
+// `ownExecutableName` is the program's own executable file name in lower case, whose windows
+// are left out.
+Result<std::vector<CapturedWindow>> GetVisibleWindows(Desktop& desktop,
+                                                      std::string_view ownExecutableName);
+
+// The executable path of the foreground window's process.
+Result<std::string> GetActiveWindowExecutablePath(Desktop& desktop);
+
+}  // namespace vh::os

@@ -1,0 +1,24 @@
+#pragma once
+// The platform services the engine and the host receive at construction.
+
+#include "base/clock.h"
+#include "os/desktop.h"
+#include "os/game_icons.h"
+#include "os/hotkey_facility.h"
+#include "os/processes.h"
+#include "os/shell.h"
+#include "os/system_probe.h"
+
+namespace vh::os {
+
+struct Platform {
+  Desktop& desktop;
+  Shell& shell;
+  Processes& processes;
+  SystemProbe& probe;
+  GameIcons& icons;
+  HotkeyFacility& hotkeys;
+  Clock& clock;
+};
+
+}  // namespace vh::os

@@ -1,0 +1,75 @@
+#pragma once
+// Starting, waiting for and ending processes.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "os/types.h"
+
+namespace vh::os {
+
+enum class StreamMode { Null, Capture, Inherit };
+
+struct StartOptions {
+  // A path, or a bare name looked up along PATH (with PATHEXT on Windows); "not found" is a
+  // start failure.
+  std::string program;
+  // Each reaches the child as one argument.
+  std::vector<std::string> arguments;
+  // Unset: the host's working directory.
+  std::optional<std::string> workingDirectory;
+  // Unset: the host's environment; otherwise exactly these "NAME=value" entries.
+  std::optional<std::vector<std::string>> environment;
+  StreamMode standardInput = StreamMode::Null;
+  StreamMode standardOutput = StreamMode::Null;
+  StreamMode standardError = StreamMode::Null;
+  // Linux: start in a session of its own so it outlives the host. Windows: creationFlags.
+  bool newSession = false;
+  uint32_t creationFlags = 0;
+  bool hideWindow = false;
+};
+
+struct Completion {
+  int exitCode = 0;
+  // Set when the process ended by a signal (Linux), such as "killed".
+  std::string signal;
+  std::string capturedOutput;
+  std::string capturedError;
+  bool success() const { return exitCode == 0 && signal.empty(); }
+  // The failure as an error text: "exit status 1", "signal: killed".
+  std::string failureText() const;
+};
+
+class ProcessHandle {
+ public:
+  virtual ~ProcessHandle() = default;
+  virtual ProcessId pid() const = 0;
+  // Waits for the end (reading captured streams meanwhile).
+  virtual Result<Completion> wait() = 0;
+  // Ends the process at once with exit code 1 (SIGKILL on Linux). Fails when it has ended.
+  virtual Result<void> terminate() = 0;
+};
+
+class Processes {
+ public:
+  virtual ~Processes() = default;
+  virtual Result<std::unique_ptr<ProcessHandle>> start(const StartOptions& options) = 0;
+  // A handle able to terminate a running process, or an error when it cannot be opened.
+  virtual Result<std::unique_ptr<ProcessHandle>> open(ProcessId pid) = 0;
+  // Asks (force false) or forces (force true) every process whose executable file name equals
+  // `imageName` to end, never the program itself. Reports nothing.
+  virtual void endByImageName(const std::string& imageName, bool force) = 0;
+  // The host's environment block, entry by entry in order ("NAME=value").
+  virtual std::vector<std::string> environment() = 0;
+  // The full path of the program's own executable.
+  virtual std::string ownExecutablePath() = 0;
+};
+
+// Starts the program and waits for its end; the start failure or the completion.
+Result<Completion> runToEnd(Processes& processes, const StartOptions& options);
+
+}  // namespace vh::os

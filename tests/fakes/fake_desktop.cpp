@@ -1,0 +1,167 @@
+#include "tests/fakes/fake_desktop.h"
+
+namespace vh::testing {
+
+void FakeDesktop::addWindow(FakeWindow window) {
+  std::lock_guard lock(mu_);
+  windows_.push_back(std::move(window));
+}
+void FakeDesktop::setMonitors(std::vector<os::RawMonitor> monitors) {
+  std::lock_guard lock(mu_);
+  monitors_ = std::move(monitors);
+  monitorError_.reset();
+}
+void FakeDesktop::failMonitors(std::string message) {
+  std::lock_guard lock(mu_);
+  monitorError_ = std::move(message);
+}
+void FakeDesktop::setProcessPath(os::ProcessId pid, std::string path) {
+  std::lock_guard lock(mu_);
+  paths_[pid] = std::move(path);
+}
+void FakeDesktop::setForeground(os::WindowHandle window) {
+  std::lock_guard lock(mu_);
+  foreground_ = window;
+}
+void FakeDesktop::failVirtualDesktop(std::string message) {
+  std::lock_guard lock(mu_);
+  desktopError_ = std::move(message);
+}
+void FakeDesktop::failDpiAwareness(std::string message) {
+  std::lock_guard lock(mu_);
+  dpiError_ = std::move(message);
+}
+void FakeDesktop::failDisplayRestore(std::string message) {
+  std::lock_guard lock(mu_);
+  restoreError_ = std::move(message);
+}
+
+std::vector<Placement> FakeDesktop::placements() const {
+  std::lock_guard lock(mu_);
+  return placements_;
+}
+std::vector<std::pair<os::WindowHandle, int>> FakeDesktop::shows() const {
+  std::lock_guard lock(mu_);
+  return shows_;
+}
+std::vector<int64_t> FakeDesktop::desktopSwitches() const {
+  std::lock_guard lock(mu_);
+  return switches_;
+}
+int FakeDesktop::displayRestores() const {
+  std::lock_guard lock(mu_);
+  return restores_;
+}
+int FakeDesktop::enumerations() const {
+  std::lock_guard lock(mu_);
+  return enumerations_;
+}
+
+const FakeWindow* FakeDesktop::find(os::WindowHandle window) const {
+  for (const auto& w : windows_)
+    if (w.handle == window && enumerations_ >= w.appearsAfterEnumerations) return &w;
+  return nullptr;
+}
+
+Result<void> FakeDesktop::EnumWindows(const std::function<bool(os::WindowHandle)>& visit) {
+  std::vector<os::WindowHandle> present;
+  {
+    std::lock_guard lock(mu_);
+    for (const auto& w : windows_)
+      if (enumerations_ >= w.appearsAfterEnumerations) present.push_back(w.handle);
+    ++enumerations_;
+  }
+  for (auto handle : present)
+    if (!visit(handle)) break;
+  return {};
+}
+
+bool FakeDesktop::IsWindowVisible(os::WindowHandle window) {
+  std::lock_guard lock(mu_);
+  auto* w = find(window);
+  return w && w->visible;
+}
+
+Result<std::string> FakeDesktop::GetWindowText(os::WindowHandle window) {
+  std::lock_guard lock(mu_);
+  auto* w = find(window);
+  if (!w) return fail("invalid window handle");
+  return w->title;
+}
+
+os::ProcessId FakeDesktop::GetWindowThreadProcessId(os::WindowHandle window) {
+  std::lock_guard lock(mu_);
+  auto* w = find(window);
+  return w ? w->pid : 0;
+}
+
+Result<os::Rect> FakeDesktop::GetWindowRect(os::WindowHandle window) {
+  std::lock_guard lock(mu_);
+  auto* w = find(window);
+  if (!w) return fail("invalid window handle");
+  return w->rect;
+}
+
+Result<void> FakeDesktop::SetWindowPos(os::WindowHandle window, os::WindowHandle, int32_t x,
+                                       int32_t y, int32_t width, int32_t height, uint32_t flags) {
+  std::lock_guard lock(mu_);
+  placements_.push_back({window, x, y, width, height, flags});
+  for (auto& w : windows_) {
+    if (w.handle != window) continue;
+    if (w.placementFails) return fail("invalid window handle");
+    w.rect = {x, y, x + width, y + height};
+    return {};
+  }
+  return fail("invalid window handle");
+}
+
+void FakeDesktop::ShowWindow(os::WindowHandle window, int command) {
+  std::lock_guard lock(mu_);
+  shows_.emplace_back(window, command);
+}
+
+bool FakeDesktop::IsShellWindow(os::WindowHandle window) {
+  std::lock_guard lock(mu_);
+  auto* w = find(window);
+  return w && w->shellWindow;
+}
+
+Result<std::string> FakeDesktop::GetProcessExecutablePath(os::ProcessId pid) {
+  std::lock_guard lock(mu_);
+  auto it = paths_.find(pid);
+  if (it == paths_.end()) return fail("Access is denied.");
+  return it->second;
+}
+
+os::WindowHandle FakeDesktop::GetForegroundWindow() {
+  std::lock_guard lock(mu_);
+  return foreground_;
+}
+
+Result<std::vector<os::RawMonitor>> FakeDesktop::EnumDisplayMonitors() {
+  std::lock_guard lock(mu_);
+  if (monitorError_) return fail(*monitorError_);
+  return monitors_;
+}
+
+Result<void> FakeDesktop::RestoreDefaultDisplaySettings() {
+  std::lock_guard lock(mu_);
+  ++restores_;
+  if (restoreError_) return fail(*restoreError_);
+  return {};
+}
+
+Result<void> FakeDesktop::SwitchVirtualDesktop(int64_t target) {
+  std::lock_guard lock(mu_);
+  switches_.push_back(target);
+  if (desktopError_) return fail(*desktopError_);
+  return {};
+}
+
+Result<void> FakeDesktop::SetProcessDpiAwarenessContext() {
+  std::lock_guard lock(mu_);
+  if (dpiError_) return fail(*dpiError_);
+  return {};
+}
+
+}  // namespace vh::testing

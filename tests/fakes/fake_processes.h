@@ -1,0 +1,63 @@
+#pragma once
+// A process table: scripted outcomes per program, a record of every start, image-name kill
+// and termination.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "os/processes.h"
+
+namespace vh::testing {
+
+struct ProgramScript {
+  // Start failure text, such as "exec: \"x\": executable file not found in $PATH".
+  std::optional<std::string> startError;
+  int exitCode = 0;
+  std::string errorText;
+};
+
+struct KillRequest {
+  std::string imageName;
+  bool force;
+};
+
+class FakeProcesses final : public os::Processes {
+ public:
+  void script(const std::string& program, ProgramScript outcome);
+  void setEnvironment(std::vector<std::string> environment);
+
+  std::vector<os::StartOptions> starts() const;
+  std::vector<KillRequest> kills() const;
+  std::vector<os::ProcessId> terminations() const;
+  // Marks a started process as ended (its terminate then fails).
+  void end(os::ProcessId pid);
+  // Registers a running process that was not started through this table (for open()).
+  void addRunning(os::ProcessId pid);
+
+  Result<std::unique_ptr<os::ProcessHandle>> start(const os::StartOptions& options) override;
+  Result<std::unique_ptr<os::ProcessHandle>> open(os::ProcessId pid) override;
+  void endByImageName(const std::string& imageName, bool force) override;
+  std::vector<std::string> environment() override;
+  std::string ownExecutablePath() override { return "/opt/vornhall/vornhall"; }
+
+ private:
+  friend class FakeProcessHandle;
+  Result<void> terminate(os::ProcessId pid);
+  Result<os::Completion> completion(os::ProcessId pid);
+
+  mutable std::mutex mu_;
+  std::map<std::string, ProgramScript> scripts_;
+  std::vector<std::string> environment_{"PATH=/usr/bin", "HOME=/home/user"};
+  std::vector<os::StartOptions> starts_;
+  std::vector<KillRequest> kills_;
+  std::vector<os::ProcessId> terminations_;
+  std::map<os::ProcessId, bool> running_;
+  std::map<os::ProcessId, ProgramScript> outcomes_;
+  os::ProcessId nextPid_ = 1000;
+};
+
+}  // namespace vh::testing
