@@ -1,0 +1,22 @@
+// Every element id that the page's modules address, looked up once at evaluation.
+export const PAGE_ELEMENT_IDS = [
+  'app-header', 'brand-logo', 'brand-name', 'brand-version', 'btn-minimize', 'btn-close',
+  'app-sidebar', 'nav-menu', 'nav-btn-create', 'nav-btn-manual', 'sidebar-footer', 'app-content',
+  'tab-contexts', 'tab-editor', 'tab-automation', 'tab-templates', 'tab-settings',
+  'terminal-panel', 'terminal-body', 'btn-download-logs', 'btn-clear-terminal',
+  'filter-toggle', 'context-mode-label', 'filter-contexts-mode', 'btn-teardown-all', 'context-list-container',
+  'automations-rules-container', 'btn-add-automation-rule',
+  'template-mode-label', 'filter-templates-mode', 'templates-grid-container',
+  'template-modal', 'template-modal-title', 'template-code-preview',
+  'btn-template-modal-download', 'btn-template-modal-close',
+  'settings-version', 'settings-build', 'settings-auto-start-docker', 'settings-auto-start-app',
+  'settings-language-selector', 'btn-export-contexts', 'btn-import-contexts',
+  'cpu-percent-text', 'cpu-progress-bar', 'mem-percent-text', 'mem-progress-bar', 'mem-details-text',
+  'net-down-text', 'net-down-bar', 'net-up-text', 'net-up-bar',
+  'indicator-dot', 'indicator-text', 'sidebar-active-ws', 'docker-indicator-dot', 'docker-indicator-text',
+  'editor-title', 'clone-context-container', 'clone-context-select', 'btn-editor-capture-layout',
+  'editor-steps-nav-container', 'btn-editor-add-step', 'editor-teardown-nav-container', 'btn-editor-add-teardown',
+  'ws-input-id', 'ws-input-name', 'ws-input-hotkey', 'ws-input-vdesktop',
+  'editor-step-fields-container', 'editor-teardown-fields-container',
+  'btn-editor-cancel', 'btn-editor-delete-ws', 'btn-editor-save',
+];

@@ -1,0 +1,106 @@
+// The page's entry: what happens while the module is evaluated, and the start-up sequence.
+import './fonts.js';
+import './style.css';
+import { state } from './state.js';
+import { byId, lookupElements } from './dom.js';
+import { applyLanguage, startEnglishLoad } from './i18n.js';
+import { backend, initBackend, isBridgeMode, onBackendEvent } from './backend.js';
+import { appendLog, wireConsole } from './console.js';
+import { installErrorCapture } from './error-capture.js';
+import { switchTab, wireNavigation } from './tabs.js';
+import { wireWindowControls } from './window-controls.js';
+import { wireEditor } from './editor.js';
+import { loadContexts, renderContexts, wireContexts } from './contexts.js';
+import { loadSettings, wireSettings } from './settings.js';
+import { renderRules, wireAutomation } from './automation.js';
+import { wireTemplates } from './templates.js';
+import { wireLanguageSelector } from './language-selector.js';
+import { wirePreview } from './preview.js';
+import { startStatusTimer } from './status.js';
+import { loadMonitors } from './monitors.js';
+import { PAGE_ELEMENT_IDS } from './element-ids.js';
+
+// Evaluation, in this order: English catalogue, mode, error capture, element references.
+const englishLoaded = startEnglishLoad();
+initBackend(window);
+installErrorCapture(window);
+lookupElements(PAGE_ELEMENT_IDS);
+
+async function applyBackendLanguage() {
+  try {
+    await applyLanguage(await backend.getLocale());
+  } catch (error) {
+    console.error('[i18n] Failed to load locale from backend, using English fallback:', error);
+    await applyLanguage('en');
+  }
+}
+
+function wireControls() {
+  wireWindowControls();
+  wireNavigation();
+  wireConsole();
+  wireEditor();
+  wireContexts();
+  wireSettings();
+  wireAutomation();
+  wireTemplates();
+  wireLanguageSelector();
+}
+
+async function loadIcon(call, failureText) {
+  try {
+    return (await call()) ?? '';
+  } catch (error) {
+    console.error(failureText, error);
+    return '';
+  }
+}
+
+// The cards depend on the view mode in the settings and the rule rows list the contexts, so
+// both are built once the settings call and the context-list call have both finished.
+function loadPageData() {
+  const contextsDone = loadContexts({ render: false });
+  const settingsDone = new Promise((resolve) => {
+    loadSettings({ afterSettings: resolve });
+  });
+  loadMonitors();
+  Promise.allSettled([contextsDone, settingsDone]).then(() => {
+    renderContexts();
+    renderRules();
+  });
+}
+
+async function showVersion() {
+  try {
+    const info = await backend.getAppInfo();
+    byId('brand-version').textContent = `v${info.version} ( ${info.build} )`;
+  } catch (error) {
+    console.error('[Version] Failed to load version info for header:', error);
+  }
+}
+
+function subscribeToBackend() {
+  if (isBridgeMode()) {
+    onBackendEvent('backend_log', (line) => appendLog(String(line ?? '')));
+    onBackendEvent('open_settings', () => switchTab('tab-settings'));
+    appendLog('[SYSTEM] Dynamic IPC Event Hook active. Logs from engine will stream live!');
+  } else {
+    appendLog('[SYSTEM] Running in browser simulator mode. Mock engine loaded.');
+  }
+}
+
+async function startUp() {
+  await englishLoaded;
+  await applyBackendLanguage();
+  wireControls();
+  state.battleNetIcon = await loadIcon(backend.getBattleNetClientIcon, '[Battle.net] Failed to load client icon:');
+  state.defaultIcon = await loadIcon(backend.getDefaultIcon, '[Default] Failed to load default icon:');
+  loadPageData();
+  await showVersion();
+  wirePreview();
+  startStatusTimer();
+  subscribeToBackend();
+}
+
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', startUp);
+else startUp();

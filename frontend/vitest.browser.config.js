@@ -1,0 +1,12 @@
+import { defineConfig } from 'vitest/config';
+
+// The page in Chromium, driven by playwright-core against the built files.
+export default defineConfig({
+  test: {
+    environment: 'node',
+    include: ['tests/browser/**/*.test.js'],
+    testTimeout: 30000,
+    hookTimeout: 60000,
+    fileParallelism: false,
+  },
+});
