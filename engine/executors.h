@@ -13,7 +13,13 @@ namespace vh {
 
 class WorkspaceManager;
 
-// Steps that start or stop ordinary programs.
+// Steps that start or stop ordinary programs. The application executor also serves the EA and
+// Battle.net game steps.
+Result<void> executeApplicationStep(WorkspaceManager& manager, const std::string& workspaceId,
+                                    const LaunchStep& step);
+Result<void> executeBackgroundStep(WorkspaceManager& manager, const LaunchStep& step);
+Result<void> executeURLStep(WorkspaceManager& manager, const std::string& workspaceId,
+                            const LaunchStep& step);
 Result<void> executeCloseApplicationStep(WorkspaceManager& manager, const LaunchStep& step);
 
 // Steps that start nothing of their own.
@@ -23,5 +29,11 @@ Result<void> executeMediaTriggerStep(WorkspaceManager& manager, const LaunchStep
 // Ends every process with the name's file name: politely, then after 800 ms by force.
 // Reports nothing.
 void killProcessByName(WorkspaceManager& manager, const std::string& name);
+
+// Starts window alignment for a step with window rules as a background task of the manager:
+// finds the window (by process id when pid > 0, else by title), files its owner under the
+// workspace id and places it. Returns at once.
+void startWindowAlignment(WorkspaceManager& manager, const std::string& workspaceId,
+                          int64_t pid, const WindowRules& rules);
 
 }  // namespace vh

@@ -61,6 +61,12 @@ Result<std::vector<Monitor>> GetMonitors(Desktop& desktop);
 Result<std::vector<CapturedWindow>> GetVisibleWindows(Desktop& desktop,
                                                       std::string_view ownExecutableName);
 
+// One search, front to back, for the window a launch step brought up: with a process id, the
+// first visible titled window of that process (whose title contains the match, when one is
+// given); otherwise, or when that fails, the first visible window whose title contains the
+// non-empty match. Matching ignores letter case. 0 when nothing matches.
+WindowHandle findWindowHandle(Desktop& desktop, ProcessId pid, std::string_view titleMatch);
+
 // The executable path of the foreground window's process.
 Result<std::string> GetActiveWindowExecutablePath(Desktop& desktop);
 
