@@ -1,0 +1,219 @@
+#include "tests/x11/support/x_session.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace vh::x11test {
+
+namespace {
+
+constexpr auto kStartLimit = std::chrono::seconds(10);
+
+// Reads the display number Xvfb writes to the -displayfd pipe once it accepts connections.
+std::string readDisplayNumber(int fd) {
+  std::string number;
+  auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char c;
+    ssize_t n = read(fd, &c, 1);
+    if (n <= 0) break;
+    if (c == '\n') return number;
+    number += c;
+  }
+  throw std::runtime_error("Xvfb did not report a display number (is Xvfb installed?)");
+}
+
+std::vector<unsigned long> cardinalList(Display* d, Window w, const char* name, Atom type) {
+  Atom actual;
+  int format;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> values;
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 65536, False, type, &actual, &format,
+                         &count, &after, &data) == Success &&
+      data && format == 32) {
+    auto* items = reinterpret_cast<unsigned long*>(data);
+    values.assign(items, items + count);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+void runOrThrow(const std::vector<std::string>& argv) {
+  auto result = runCommand(argv);
+  if (result.exitCode != 0) {
+    std::string line;
+    for (const auto& a : argv) line += a + " ";
+    throw std::runtime_error("failed: " + line);
+  }
+}
+
+void defineMonitors() {
+  for (const auto& m : kMonitors) {
+    // Physical sizes in millimetres at about 96 dpi; xrandr wants them, nothing reads them.
+    std::string geometry = std::to_string(m.width) + "/" + std::to_string(m.width * 254 / 960) +
+                           "x" + std::to_string(m.height) + "/" +
+                           std::to_string(m.height * 254 / 960) + "+" + std::to_string(m.x) + "+" +
+                           std::to_string(m.y);
+    runOrThrow({"xrandr", "--setmonitor", std::string(m.primary ? "*" : "") + m.name, geometry,
+                m.primary ? "screen" : "none"});
+  }
+}
+
+}  // namespace
+
+void XSession::start() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  fcntl(fds[1], F_SETFD, 0);  // Xvfb inherits the write end only
+  xvfb_ = ChildProcess({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                        "5360x1440x24", "-noreset", "-nolisten", "tcp"});
+  close(fds[1]);
+  std::string number;
+  try {
+    number = readDisplayNumber(fds[0]);
+  } catch (...) {
+    close(fds[0]);
+    throw;
+  }
+  close(fds[0]);
+  displayName_ = ":" + number;
+  setenv("DISPLAY", displayName_.c_str(), 1);
+
+  // Windows of other processes come and go while the harness reads them; Xlib's default handler
+  // would end the test program on the first BadWindow. Errors on the harness's reads just mean
+  // "not there (any more)".
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  display_ = XOpenDisplay(displayName_.c_str());
+  if (!display_) throw std::runtime_error("cannot connect to " + displayName_);
+
+  // Monitors first: openbox reads them when it starts.
+  defineMonitors();
+  int count = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(display_, DefaultRootWindow(display_), True, &count);
+  if (monitors) XRRFreeMonitors(monitors);
+  if (count != 3)
+    throw std::runtime_error("expected 3 RandR monitors, got " + std::to_string(count));
+
+  openbox_ = ChildProcess({"openbox", "--config-file", "/etc/xdg/openbox/rc.xml"});
+  bool managed = waitUntil(
+      [&] {
+        return !cardinalList(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK",
+                             XA_WINDOW)
+                    .empty();
+      },
+      kStartLimit);
+  if (!managed) throw std::runtime_error("openbox did not start (is openbox installed?)");
+  // The check window comes before openbox manages windows; a probe window that shows up in
+  // its client list proves it does.
+  if (!probeWindowIsManaged()) throw std::runtime_error("openbox does not manage windows");
+}
+
+bool XSession::probeWindowIsManaged() {
+  Window root = DefaultRootWindow(display_);
+  Window probe = XCreateSimpleWindow(display_, root, 0, 0, 50, 50, 0, 0, 0);
+  auto listed = [&] {
+    for (auto w : cardinalList(display_, root, "_NET_CLIENT_LIST", XA_WINDOW))
+      if (w == probe) return true;
+    return false;
+  };
+  // A window mapped while openbox is still starting can be lost; map again until it is taken.
+  bool managed = false;
+  for (int attempt = 0; attempt < 10 && !managed; ++attempt) {
+    XUnmapWindow(display_, probe);
+    XMapWindow(display_, probe);
+    XFlush(display_);
+    managed = waitUntil(listed, std::chrono::milliseconds(1000));
+  }
+  XDestroyWindow(display_, probe);
+  XSync(display_, False);
+  waitUntil([&] { return cardinalList(display_, root, "_NET_CLIENT_LIST", XA_WINDOW).empty(); },
+            kStartLimit);
+  return managed;
+}
+
+void XSession::stop() {
+  if (display_) XCloseDisplay(display_);
+  display_ = nullptr;
+  openbox_.stop();
+  xvfb_.stop();
+  unsetenv("DISPLAY");
+}
+
+XSession& session() {
+  static XSession instance;
+  return instance;
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (true) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+std::vector<Window> clientWindows() {
+  Display* d = session().display();
+  auto ids = cardinalList(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW);
+  return {ids.begin(), ids.end()};
+}
+
+Window waitForClient(pid_t pid, std::chrono::milliseconds limit) {
+  Display* d = session().display();
+  Window found = 0;
+  waitUntil(
+      [&] {
+        for (Window w : clientWindows()) {
+          auto pids = cardinalList(d, w, "_NET_WM_PID", XA_CARDINAL);
+          if (!pids.empty() && static_cast<pid_t>(pids[0]) == pid) {
+            found = w;
+            return true;
+          }
+        }
+        return false;
+      },
+      limit);
+  return found;
+}
+
+std::string xdotool(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{"xdotool"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  auto result = runCommand(argv);
+  if (result.exitCode != 0) ADD_FAILURE() << "xdotool exited with " << result.exitCode;
+  return result.output;
+}
+
+const char* testWindowProgram() {
+  return VORNHALL_TEST_WINDOW;
+}
+
+TestWindow::TestWindow(const TestWindowOptions& o)
+    : process_({testWindowProgram(), "--title", o.title, "--x", std::to_string(o.x), "--y",
+                std::to_string(o.y), "--width", std::to_string(o.width), "--height",
+                std::to_string(o.height), "--type", o.type}) {}
+
+Window TestWindow::window() {
+  if (!window_) window_ = waitForClient(process_.pid());
+  return window_;
+}
+
+ChildProcess startXterm(const std::string& title, const std::string& geometry) {
+  return ChildProcess({"xterm", "-T", title, "-geometry", geometry});
+}
+
+}  // namespace vh::x11test

@@ -1,0 +1,107 @@
+#pragma once
+// The private test desktop of the x11 layer.
+//
+// How to use it: put a test file in tests/x11/<area>/ and add the area to tests/x11/CMakeLists.txt
+// (`vornhall_x11_tests(<area> <libraries>)`). The program's main() (x11_main.cpp) brings up, once
+// per test program, an Xvfb on a free display (-displayfd; never :0), three RandR monitors and
+// openbox, points DISPLAY at it for the process and its children, and tears it all down at exit.
+// ctest runs each test in its own process, so every test starts on a fresh desktop.
+//
+//   using namespace vh::x11test;
+//   TestWindow w({.title = "alpha", .x = 100, .y = 200, .width = 400, .height = 300});
+//   Window id = w.window();                 // the managed client window, waited for
+//   ChildProcess term = startXterm("beta"); // a real xterm; waitForClient(term.pid()) finds it
+//   xdotool({"windowactivate", "--sync", std::to_string(id)});
+//   ASSERT_TRUE(waitUntil([&] { return ...; }));
+//
+// Monitors (virtual-screen coordinates; X has no negative ones, so "left of the primary" is x 0):
+//   LEFT  1920x1080+0+0, MAIN (primary) 2560x1440+1920+0, RIGHT 880x1440+4480+0.
+// In the program's numbering: MAIN is 1, LEFT 2, RIGHT 3.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/x11/support/child_process.h"
+
+// Xlib's own typedefs, repeated so that this header does not pull in Xlib's macros (None, Bool),
+// which break GoogleTest. Test files include <gtest/gtest.h> before any X11 header.
+typedef struct _XDisplay Display;
+typedef unsigned long Window;
+
+namespace vh::x11test {
+
+struct MonitorSpec {
+  const char* name;
+  int x, y, width, height;
+  bool primary;
+};
+inline constexpr MonitorSpec kMonitors[] = {
+    {"LEFT", 0, 0, 1920, 1080, false},
+    {"MAIN", 1920, 0, 2560, 1440, true},
+    {"RIGHT", 4480, 0, 880, 1440, false},
+};
+
+class XSession {
+ public:
+  // Brings the desktop up; throws std::runtime_error with the reason when it cannot.
+  void start();
+  void stop();
+
+  const std::string& displayName() const { return displayName_; }
+  // The test thread's own connection (tests run on the main thread).
+  Display* display() const { return display_; }
+
+ private:
+  bool probeWindowIsManaged();
+
+  ChildProcess xvfb_, openbox_;
+  std::string displayName_;
+  Display* display_ = nullptr;
+};
+
+// The session of the running test program.
+XSession& session();
+
+// Polls `condition` every 10 ms until it holds or `limit` has passed.
+bool waitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+
+// The managed top-level client windows (_NET_CLIENT_LIST), in mapping order.
+std::vector<Window> clientWindows();
+// The first managed client window of the process, waited for; 0 when none appears in time.
+Window waitForClient(pid_t pid, std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+
+// Runs xdotool with the arguments against the test display; returns its standard output.
+// Fails the calling test (ADD_FAILURE) when it exits non-zero.
+std::string xdotool(const std::vector<std::string>& arguments);
+
+// The program that opens one plain window (built from test_window.cpp).
+struct TestWindowOptions {
+  std::string title = "vornhall test window";
+  int x = 100, y = 100, width = 400, height = 300;
+  // _NET_WM_WINDOW_TYPE: "normal", "dock" or "desktop".
+  std::string type = "normal";
+};
+const char* testWindowProgram();
+
+// A running test window; the process ends with the object.
+class TestWindow {
+ public:
+  explicit TestWindow(const TestWindowOptions& options);
+  pid_t pid() const { return process_.pid(); }
+  // The client window; waits for the window manager to manage it (0 after 5 s without).
+  Window window();
+  ChildProcess& process() { return process_; }
+
+ private:
+  ChildProcess process_;
+  Window window_ = 0;
+};
+
+// A real xterm with the title (its geometry in characters, e.g. "80x24+100+100").
+ChildProcess startXterm(const std::string& title, const std::string& geometry = "80x24+100+100");
+
+}  // namespace vh::x11test
