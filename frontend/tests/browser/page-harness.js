@@ -70,20 +70,50 @@ export async function launchBrowser() {
   };
 }
 
-// Opens the page with a controllable clock; collects console errors and page errors.
-export async function openPage(context, url, { beforeLoad } = {}) {
+const SIMULATOR_READY = 'Running in browser simulator mode';
+const BRIDGE_READY = 'Dynamic IPC Event Hook active';
+
+// Opens the page with a stopped clock (timers fire only when a test runs it forward) and waits
+// for the end of its start-up; collects console messages, errors and page errors. `bridge` is a script
+// that injects a host binding first.
+export async function openPage(context, url, { bridge } = {}) {
   const page = await context.newPage();
   const errors = [];
+  const messages = [];
   page.on('console', (message) => {
+    messages.push(message.text());
     if (message.type() === 'error') errors.push(message.text());
   });
   page.on('pageerror', (error) => errors.push(String(error)));
-  await page.clock.install();
-  if (beforeLoad) await beforeLoad(page);
+  const start = new Date('2026-05-25T11:50:00Z').getTime();
+  await page.clock.install({ time: start });
+  await page.clock.pauseAt(start + 1000);
+  if (bridge) await page.addInitScript(bridge);
   await page.goto(url);
-  await page.locator('.log-entry', { hasText: 'Running in browser simulator mode' }).waitFor();
-  return { page, errors };
+  const ready = bridge ? BRIDGE_READY : SIMULATOR_READY;
+  await page.locator('.log-entry', { hasText: ready }).waitFor();
+  return { page, errors, messages };
 }
 
 export const consoleLines = (page) =>
   page.$$eval('#terminal-body .log-entry .log-msg', (nodes) => nodes.map((node) => node.textContent));
+
+export const texts = (page, selector) =>
+  page.$$eval(selector, (nodes) => nodes.map((node) => node.textContent.trim()));
+
+// Opens a shared browser for a test file and serves the built page.
+export function useBrowser(hooks) {
+  const session = {};
+  hooks.beforeAll(async () => {
+    const served = await serveDist();
+    session.server = served.server;
+    session.url = served.url;
+    session.browser = await launchBrowser();
+  });
+  hooks.afterAll(async () => {
+    await session.browser?.close();
+    session.server?.close();
+  });
+  session.open = (options) => openPage(session.browser.context, session.url, options);
+  return session;
+}

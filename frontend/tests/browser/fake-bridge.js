@@ -1,0 +1,42 @@
+// A stand-in for the host's injected binding, installed before the page's scripts run. It
+// answers the bound operations from fixed data, records every call in window.__calls and lets
+// a test emit host events through window.__emit.
+export function fakeBridge({ locale = 'en', contexts = [] } = {}) {
+  return `(() => {
+    const handlers = {};
+    const contexts = ${JSON.stringify(contexts)};
+    let settings = { auto_start_docker: false, auto_start_app: false, trigger_rules: null, locale: ${JSON.stringify(locale)} };
+    const answers = {
+      GetWorkspaces: () => contexts,
+      GetActiveWorkspace: () => null,
+      GetMonitors: () => { throw new Error('no display'); },
+      GetSettings: () => settings,
+      SaveSettings: (record) => { settings = JSON.parse(JSON.stringify(record)); return null; },
+      GetLocale: () => ${JSON.stringify(locale)},
+      SetLocale: () => null,
+      GetSystemStats: () => ({ cpu_load: 12.5, memory_load: 40, used_memory: 7.66, total_memory: 15.9,
+        download_speed: 1536, upload_speed: 0 }),
+      CheckDockerStatus: () => 'Running',
+      GetAppInfo: () => ({ version: '1.2.2', build: 'test' }),
+      GetBattleNetClientIcon: () => { throw new Error('no launcher'); },
+      GetDefaultIcon: () => '',
+      GetTemplates: () => [],
+    };
+    window.__calls = [];
+    const App = new Proxy({}, {
+      get: (_, name) => async (...args) => {
+        window.__calls.push([name, JSON.parse(JSON.stringify(args))]);
+        const answer = answers[name];
+        return answer ? answer(...args) : null;
+      },
+    });
+    window.__emit = (name, data) => (handlers[name] || []).forEach((callback) => callback(data));
+    window.vornhall = {
+      App,
+      events: { on: (name, callback) => { (handlers[name] ||= []).push(callback); } },
+      minimise: () => window.__calls.push(['minimise', []]),
+      quit: () => window.__calls.push(['quit', []]),
+      startDrag: () => window.__calls.push(['startDrag', []]),
+    };
+  })();`;
+}
