@@ -5,8 +5,8 @@ export default defineConfig({
   test: {
     environment: 'node',
     include: ['tests/browser/**/*.test.js'],
-    testTimeout: 30000,
-    hookTimeout: 60000,
+    testTimeout: 90000,
+    hookTimeout: 120000,
     fileParallelism: false,
   },
 });

@@ -51,6 +51,7 @@ export async function launchBrowser() {
     headless: true,
     acceptDownloads: true,
     viewport: { width: 1600, height: 1000 },
+    reducedMotion: 'reduce',
     args: [
       '--no-sandbox',
       '--disable-gpu',
