@@ -1,0 +1,67 @@
+#pragma once
+// The desktop window on GTK + WebKitGTK: a frameless window showing the embedded page, the page
+// bridge, window geometry, file dialogs and the default browser. Every method of Framework may be
+// called from any thread; the work happens on the GTK thread.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "app/bound_operations.h"
+#include "app/framework.h"
+#include "base/error.h"
+
+namespace vh::gtk {
+
+class PageBridge;
+class WorkerPool;
+
+struct FrameworkOptions {
+  // Lets WebKitWebDriver drive the page (test builds only).
+  bool allowAutomation = false;
+};
+
+class GtkFramework final : public Framework {
+ public:
+  explicit GtkFramework(FrameworkOptions options = {});
+  ~GtkFramework() override;
+
+  // Opens the window, starts loading the page, calls startup in a task of its own and runs the
+  // GTK loop until the program quits. Fails when the display or the web view cannot be had.
+  Result<void> run(const OperationTable& operations, std::function<void(Framework&)> startup,
+                   std::function<void()> beforeClose);
+
+  void EmitEvent(const std::string& name, const json::Value& data) override;
+  std::pair<int, int> WindowGetSize() override;
+  std::pair<int, int> WindowGetPosition() override;
+  void WindowSetSize(int width, int height) override;
+  void WindowSetPosition(int x, int y) override;
+  void WindowCenter() override;
+  void WindowShow() override;
+  void WindowMinimise() override;
+  void Quit() override;
+  std::string SaveFileDialog(const DialogOptions& options) override;
+  std::string OpenFileDialog(const DialogOptions& options) override;
+  void BrowserOpenURL(const std::string& url) override;
+
+ private:
+  Result<void> buildWindow(const OperationTable& operations);
+  void centreOnPrimary();
+  void startDrag();
+  // GTK thread: runs the before-close handler and ends the loop, once.
+  void closeOnce();
+  static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
+
+  FrameworkOptions options_;
+  std::function<void()> beforeClose_;
+  std::unique_ptr<WorkerPool> workers_;
+  std::unique_ptr<PageBridge> bridge_;
+  GtkWindow* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  std::atomic<bool> closing_{false};
+};
+
+}  // namespace vh::gtk

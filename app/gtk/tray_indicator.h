@@ -1,0 +1,40 @@
+#pragma once
+// The tray icon and its menu (Open, Manual, Settings, Exit) on libayatana-appindicator. With no
+// tray host on the desktop there is no tray, and nothing is reported.
+
+#include <array>
+#include <atomic>
+#include <string>
+
+#include <gtk/gtk.h>
+
+#include "app/framework.h"
+#include "app/page_shell/tray_texts.h"
+#include "app/tray.h"
+
+namespace vh::gtk {
+
+class IndicatorTray final : public Tray {
+ public:
+  // The tray acts on the window through the framework; manualUrl is the product manual's address.
+  IndicatorTray(Framework& framework, std::string manualUrl);
+
+  void Setup() override;
+  void Relabel(const std::string& languageTag) override;
+
+ private:
+  enum Item { kOpen, kManual, kSettings, kExit };
+
+  void build();
+  void apply(const tray::TrayTexts& texts);
+  void clicked(Item item);
+  static void onActivate(GtkMenuItem* widget, gpointer self);
+
+  Framework& framework_;
+  std::string manualUrl_;
+  void* indicator_ = nullptr;          // AppIndicator*, GTK thread only
+  std::array<GtkWidget*, 4> items_{};  // created and used on the GTK thread only
+  std::atomic<bool> exited_{false};
+};
+
+}  // namespace vh::gtk
