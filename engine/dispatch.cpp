@@ -20,6 +20,7 @@ const std::map<std::string, StepExecutor, std::less<>>& dispatchTable() {
       {"close_application", stepOnly<executeCloseApplicationStep>},
       {"system_theme", stepOnly<executeSystemThemeStep>},
       {"media_trigger", stepOnly<executeMediaTriggerStep>},
+      {"health_check", stepOnly<executeHealthCheckStep>},
   };
   return table;
 }

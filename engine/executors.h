@@ -25,6 +25,8 @@ Result<void> executeCloseApplicationStep(WorkspaceManager& manager, const Launch
 // Steps that start nothing of their own.
 Result<void> executeSystemThemeStep(WorkspaceManager& manager, const LaunchStep& step);
 Result<void> executeMediaTriggerStep(WorkspaceManager& manager, const LaunchStep& step);
+// Polls an HTTP(S) address or a TCP "host:port" until it answers or the step's limit has passed.
+Result<void> executeHealthCheckStep(WorkspaceManager& manager, const LaunchStep& step);
 
 // Ends every process with the name's file name: politely, then after 800 ms by force.
 // Reports nothing.
@@ -33,7 +35,7 @@ void killProcessByName(WorkspaceManager& manager, const std::string& name);
 // Starts window alignment for a step with window rules as a background task of the manager:
 // finds the window (by process id when pid > 0, else by title), files its owner under the
 // workspace id and places it. Returns at once.
-void startWindowAlignment(WorkspaceManager& manager, const std::string& workspaceId,
-                          int64_t pid, const WindowRules& rules);
+void startWindowAlignment(WorkspaceManager& manager, const std::string& workspaceId, int64_t pid,
+                          const WindowRules& rules);
 
 }  // namespace vh
