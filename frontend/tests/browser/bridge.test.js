@@ -54,6 +54,24 @@ describe('bridge mode', () => {
     await page.close();
   });
 
+  it('builds the cards and rule rows only once both the settings and the contexts have arrived', async () => {
+    const contexts = [...CONTEXTS, { workspace_id: 'game', name: 'Game', launch_sequence: [{ type: 'xbox_game' }] }];
+    const page = await session.browser.context.newPage();
+    await page.addInitScript(fakeBridge({ contexts, holdSettings: true, viewMode: 'game' }));
+    await page.goto(session.url);
+    await page.waitForFunction(() => window.__calls.some(([name]) => name === 'GetWorkspaces'));
+    await page.waitForFunction(() => window.__calls.some(([name]) => name === 'GetAppInfo'));
+    expect(await page.locator('#context-list-container > *').count()).toBe(0);
+    expect(await page.locator('#automations-rules-container > *').count()).toBe(0);
+
+    await page.evaluate(() => window.__releaseSettings());
+    await page.locator('#context-list-container .ws-card').first().waitFor();
+    expect(await page.locator('#context-list-container .ws-card-id').allTextContents()).toEqual(['game']);
+    expect(await page.textContent('#context-mode-label')).toBe('Game Mode');
+    expect(await page.locator('#automations-rules-container .automation-empty').count()).toBe(1);
+    await page.close();
+  });
+
   it('shows an English page for a locale the page does not support', async () => {
     const { page, messages } = await session.open({ bridge: fakeBridge({ locale: 'fr', contexts: CONTEXTS }) });
     expect(await page.textContent('.nav-item[data-tab="tab-contexts"] span')).toBe('Contexts');

@@ -1,16 +1,21 @@
 // A stand-in for the host's injected binding, installed before the page's scripts run. It
 // answers the bound operations from fixed data, records every call in window.__calls and lets
 // a test emit host events through window.__emit.
-export function fakeBridge({ locale = 'en', contexts = [] } = {}) {
+// Options: the locale and contexts it reports, a view mode in its settings, and holdSettings.
+export function fakeBridge({ locale = 'en', contexts = [], holdSettings = false, viewMode = '' } = {}) {
   return `(() => {
     const handlers = {};
     const contexts = ${JSON.stringify(contexts)};
     let settings = { auto_start_docker: false, auto_start_app: false, trigger_rules: null, locale: ${JSON.stringify(locale)} };
+    if (${JSON.stringify(viewMode)}) settings.context_view_mode = ${JSON.stringify(viewMode)};
+    // With holdSettings the settings answer waits until the test calls window.__releaseSettings().
+    const settingsReleased = new Promise((resolve) => { window.__releaseSettings = resolve; });
+    if (!${holdSettings}) window.__releaseSettings();
     const answers = {
       GetWorkspaces: () => contexts,
       GetActiveWorkspace: () => null,
       GetMonitors: () => { throw new Error('no display'); },
-      GetSettings: () => settings,
+      GetSettings: () => settingsReleased.then(() => settings),
       SaveSettings: (record) => { settings = JSON.parse(JSON.stringify(record)); return null; },
       GetLocale: () => ${JSON.stringify(locale)},
       SetLocale: () => null,
