@@ -6,7 +6,8 @@ import { extname, join, normalize, resolve } from 'node:path';
 import { tmpdir } from 'node:os';
 import { chromium } from 'playwright-core';
 
-const DIST = resolve(import.meta.dirname, '../../dist');
+// The built page: dist/ unless PAGE_DIR names another build.
+const DIST = resolve(process.env.PAGE_DIR || resolve(import.meta.dirname, '../../dist'));
 export const CHROMIUM = process.env.CHROMIUM_PATH || '/usr/bin/chromium';
 
 const TYPES = {
