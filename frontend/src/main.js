@@ -1,6 +1,7 @@
 // The page's entry: what happens while the module is evaluated, and the start-up sequence.
 import './fonts.js';
 import './style.css';
+import './editor.css';
 import { state } from './state.js';
 import { byId, lookupElements } from './dom.js';
 import { applyLanguage, startEnglishLoad } from './i18n.js';
