@@ -33,6 +33,8 @@ export async function savedDocument(page, name) {
   await contextCard(page, name).locator('.ws-btn-show').click();
   const text = await page.textContent('#template-code-preview');
   await page.click('#btn-template-modal-close');
+  // The page's clock is stopped in these tests: let the dialog's removal timer run.
+  await page.clock.runFor(200);
   return JSON.parse(text);
 }
 

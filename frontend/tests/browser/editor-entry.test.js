@@ -1,27 +1,18 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { consoleLines, launchBrowser, openPage, serveDist } from './page-harness.js';
+import { consoleLines, useBrowser } from './page-harness.js';
 import { activeStepIndex, openForEdit, openNewEditor, recordAlerts, stepCard, stepTitles } from './editor-driver.js';
 
-const SCREENSHOT = resolve(import.meta.dirname, '../../dist/editor-step-open.png');
+const SHOTS = resolve(import.meta.dirname, 'screenshots');
+const SCREENSHOT = resolve(SHOTS, 'editor-step-open.png');
 
-let served;
-let browser;
+const session = useBrowser({ beforeAll, afterAll });
 let page;
 let errors;
 
-beforeAll(async () => {
-  served = await serveDist();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  served?.server.close();
-});
-
 beforeEach(async () => {
-  ({ page, errors } = await openPage(browser.context, served.url));
+  ({ page, errors } = await session.open());
 });
 
 afterEach(async () => {
@@ -126,6 +117,7 @@ describe('the step panel', () => {
     await expect(page.inputValue('#step-input-args')).resolves.toContain('--new-window, ');
     await page.mouse.move(0, 0);
     // Tall enough to show the whole panel above the console.
+    mkdirSync(SHOTS, { recursive: true });
     await page.setViewportSize({ width: 1600, height: 1450 });
     await page.screenshot({ path: SCREENSHOT });
   });

@@ -1,34 +1,22 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { consoleLines, launchBrowser, openPage, serveDist } from './page-harness.js';
+import { consoleLines, useBrowser } from './page-harness.js';
 import {
   activeStepIndex,
   contextCard,
   openForEdit,
   openNewEditor,
-  recordAlerts,
   ruleTitles,
   savedDocument,
   stepCard,
   stepTitles,
 } from './editor-driver.js';
 
-let served;
-let browser;
+const session = useBrowser({ beforeAll, afterAll });
 let page;
 let errors;
 
-beforeAll(async () => {
-  served = await serveDist();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  served?.server.close();
-});
-
 beforeEach(async () => {
-  ({ page, errors } = await openPage(browser.context, served.url));
+  ({ page, errors } = await session.open());
 });
 
 afterEach(async () => {
@@ -90,7 +78,7 @@ describe('creating a context', () => {
     });
   });
 
-  it('switches a teardown rule to a command and back, keeping only the fields of its type', async () => {
+  it('switches a teardown rule to a command, keeping only the command's fields', async () => {
     await openForEdit(page, 'Developer Flow - Notepad Focus');
     await page.locator('#editor-teardown-nav-container .step-nav-card').first().click();
     await expect(page.isVisible('#teardown-proc-group')).resolves.toBe(true);
@@ -229,18 +217,31 @@ describe('deleting a context', () => {
     const dialog = page.locator('.confirm-modal-overlay');
     await expect(dialog.locator('.confirm-modal-name').textContent()).resolves.toBe('"Creative Studio - Web Design"');
     await dialog.locator('.confirm-modal-title').click();
+    await page.clock.runFor(500);
     await expect(dialog.count()).resolves.toBe(1);
     await page.keyboard.press('Escape');
+    await page.clock.runFor(200);
     await dialog.waitFor({ state: 'detached' });
 
     await page.click('#btn-editor-delete-ws');
     await dialog.click({ position: { x: 5, y: 5 } });
+    await page.clock.runFor(200);
     await dialog.waitFor({ state: 'detached' });
     await expect(page.isVisible('#tab-editor')).resolves.toBe(true);
     expect((await consoleLines(page)).some((line) => line.includes('Terminating'))).toBe(false);
+  });
 
+  it('deletes after the dialog has left, 180 ms after the confirming click', async () => {
+    await openForEdit(page, 'Creative Studio - Web Design');
     await page.click('#btn-editor-delete-ws');
+    const dialog = page.locator('.confirm-modal-overlay');
     await dialog.locator('.confirm-modal-confirm').click();
+    await page.clock.runFor(179);
+    await expect(dialog.count()).resolves.toBe(1);
+    expect((await consoleLines(page)).some((line) => line.includes('Terminating'))).toBe(false);
+    await page.clock.runFor(1);
+    await dialog.waitFor({ state: 'detached' });
+
     await page.locator('#tab-contexts.active').waitFor();
     await page.locator('#context-list-container .ws-card').first().waitFor();
     await expect(contextCard(page, 'Creative Studio - Web Design').count()).resolves.toBe(0);
