@@ -78,7 +78,7 @@ describe('creating a context', () => {
     });
   });
 
-  it('switches a teardown rule to a command, keeping only the command's fields', async () => {
+  it('switches a teardown rule to a command, keeping only the fields of a command', async () => {
     await openForEdit(page, 'Developer Flow - Notepad Focus');
     await page.locator('#editor-teardown-nav-container .step-nav-card').first().click();
     await expect(page.isVisible('#teardown-proc-group')).resolves.toBe(true);
