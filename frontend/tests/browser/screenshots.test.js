@@ -48,6 +48,14 @@ describe('pane screenshots', () => {
 
     await showPane(page, 'tab-settings');
     await shoot(page, 'settings');
+    await page.selectOption('#settings-language-selector', 'de');
+    await page.locator('.nav-item[data-tab="tab-contexts"] span', { hasText: 'Kontexte' }).waitFor();
+    await shoot(page, 'settings-de');
+
+    await showPane(page, 'tab-contexts');
+    await page.locator('.ws-card .ws-btn-activate').first().click();
+    await page.clock.runFor(3000);
+    await shoot(page, 'contexts-active-de');
     expect(errors).toEqual([]);
     await page.close();
   });
