@@ -67,6 +67,9 @@ class Processes {
   virtual std::vector<std::string> environment() = 0;
   // The full path of the program's own executable.
   virtual std::string ownExecutablePath() = 0;
+  // The path `start` would run for the program (the search along PATH applied), or the
+  // "not found" error. Platforms without a search of their own give the name back.
+  virtual Result<std::string> lookPath(const std::string& program) { return program; }
 };
 
 // Starts the program and waits for its end; the start failure or the completion.

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "os/linux/processes.h"
+
+namespace vh::os {
+namespace {
+
+namespace fs = std::filesystem;
+
+StartOptions shell(std::string script, std::vector<std::string> extra = {}) {
+  StartOptions o;
+  o.program = "sh";
+  o.arguments = {"-c", std::move(script), "sh"};
+  o.arguments.insert(o.arguments.end(), extra.begin(), extra.end());
+  o.standardOutput = StreamMode::Capture;
+  o.standardError = StreamMode::Capture;
+  return o;
+}
+
+// A private folder for one test, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vh-proc-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+  // A copy of a system program under a name no other process on the machine has.
+  std::string copyProgram(const std::string& from, const std::string& name) const {
+    fs::copy_file(from, path_ / name);
+    return (path_ / name).string();
+  }
+
+ private:
+  fs::path path_;
+};
+
+// Blocks until the child has ended, without reaping it.
+void awaitEnd(pid_t pid) {
+  siginfo_t info{};
+  ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+}
+
+bool exists(pid_t pid) {
+  return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+class LinuxProcessesTest : public ::testing::Test {
+ protected:
+  Completion run(const StartOptions& options) {
+    auto r = runToEnd(processes, options);
+    EXPECT_TRUE(r) << (r ? "" : r.error().message());
+    return r ? *r : Completion{};
+  }
+  LinuxProcesses processes;
+};
+
+TEST_F(LinuxProcessesTest, EachArgumentArrivesWhole) {
+  auto done = run(shell(R"(printf '%s|' "$@")", {"a b", "", "'q\"", "*"}));
+  EXPECT_EQ(done.capturedOutput, "a b||'q\"|*|");
+  EXPECT_TRUE(done.success());
+}
+
+TEST_F(LinuxProcessesTest, ExitStatusAndSignalAreReported) {
+  auto exited = run(shell("echo oops >&2; exit 3"));
+  EXPECT_EQ(exited.exitCode, 3);
+  EXPECT_EQ(exited.capturedError, "oops\n");
+  EXPECT_EQ(exited.failureText(), "exit status 3");
+  EXPECT_FALSE(exited.success());
+
+  auto killed = run(shell("kill -KILL $$"));
+  EXPECT_EQ(killed.signal, "killed");
+  EXPECT_EQ(killed.failureText(), "signal: killed");
+  EXPECT_FALSE(killed.success());
+}
+
+TEST_F(LinuxProcessesTest, FullPipesOnBothStreamsDoNotDeadlock) {
+  // More than a pipe holds on the error stream first, then on the output stream.
+  auto done = run(shell("head -c 300000 /dev/zero >&2; head -c 300000 /dev/zero"));
+  EXPECT_EQ(done.capturedError.size(), 300000u);
+  EXPECT_EQ(done.capturedOutput.size(), 300000u);
+}
+
+TEST_F(LinuxProcessesTest, UnconnectedStreamsReadNothingAndDiscardOutput) {
+  StartOptions o = shell("cat; echo end");
+  o.standardInput = StreamMode::Null;
+  auto done = run(o);
+  EXPECT_EQ(done.capturedOutput, "end\n");
+
+  o.standardOutput = StreamMode::Null;
+  EXPECT_EQ(run(o).capturedOutput, "");
+}
+
+TEST_F(LinuxProcessesTest, WorkingDirectoryAndItsFailure) {
+  TempDir dir;
+  StartOptions o = shell("pwd");
+  o.workingDirectory = dir.path().string();
+  EXPECT_EQ(run(o).capturedOutput, fs::canonical(dir.path()).string() + "\n");
+
+  o.workingDirectory = (dir.path() / "missing").string();
+  auto r = processes.start(o);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message(), "chdir " + *o.workingDirectory + ": No such file or directory");
+}
+
+TEST_F(LinuxProcessesTest, EnvironmentInheritedOrExactlyAsGiven) {
+  ::setenv("VH_PROCESS_TEST", "inherited", 1);
+  EXPECT_EQ(run(shell(R"(printf %s "$VH_PROCESS_TEST")")).capturedOutput, "inherited");
+
+  StartOptions o = shell(R"(printf '%s-%s' "$ONLY" "$VH_PROCESS_TEST")");
+  o.environment = std::vector<std::string>{"ONLY=given"};
+  EXPECT_EQ(run(o).capturedOutput, "given-");
+
+  auto block = processes.environment();
+  EXPECT_NE(std::find(block.begin(), block.end(), "VH_PROCESS_TEST=inherited"), block.end());
+}
+
+TEST_F(LinuxProcessesTest, NewSessionOnlyWhenAsked) {
+  // Field 6 of /proc/PID/stat is the session id; the command name before it is in parentheses.
+  const std::string script = R"(s=$(cat /proc/$$/stat); set -- ${s##*)}; echo "$$ $4")";
+  auto sessionOf = [&](bool newSession) {
+    StartOptions o = shell(script);
+    o.newSession = newSession;
+    std::istringstream words(run(o).capturedOutput);
+    pid_t pid = 0, session = 0;
+    words >> pid >> session;
+    return std::pair{pid, session};
+  };
+  auto [pid, session] = sessionOf(true);
+  EXPECT_EQ(session, pid);
+  EXPECT_EQ(sessionOf(false).second, ::getsid(0));
+}
+
+TEST(LookPathTest, SearchesEachFolderForAnExecutableFile) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "a");
+  fs::create_directories(dir.path() / "b");
+  std::ofstream(dir.path() / "a" / "tool") << "not executable";
+  dir.copyProgram("/bin/true", "b/tool");
+  std::string path = (dir.path() / "a").string() + ":" + (dir.path() / "b").string();
+  EXPECT_EQ(lookPathIn("tool", path), (dir.path() / "b" / "tool").string());
+
+  auto missing = lookPathIn("no-such-tool", path);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().message(),
+            "exec: \"no-such-tool\": executable file not found in $PATH");
+  EXPECT_FALSE(lookPathIn("", path));
+  // A relative path stays the file it names when a working directory is set for the child.
+  EXPECT_EQ(lookPathIn("bin/tool", ""), fs::current_path().string() + "/bin/tool");
+  EXPECT_EQ(lookPathIn("/opt/x", ""), "/opt/x");
+}
+
+TEST_F(LinuxProcessesTest, MissingProgramIsAStartFailure) {
+  StartOptions o;
+  o.program = "vh-no-such-program";
+  auto r = processes.start(o);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message(),
+            "exec: \"vh-no-such-program\": executable file not found in $PATH");
+
+  o.program = "/nonexistent/program";
+  r = processes.start(o);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message(), "fork/exec /nonexistent/program: No such file or directory");
+}
+
+TEST_F(LinuxProcessesTest, TerminateKillsOnceThenReportsTheEnd) {
+  StartOptions o;
+  o.program = "sleep";
+  o.arguments = {"30"};
+  auto handle = processes.start(o);
+  ASSERT_TRUE(handle);
+  EXPECT_TRUE((*handle)->terminate());
+  auto done = (*handle)->wait();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->signal, "killed");
+  auto again = (*handle)->terminate();
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error().message(), "process already finished");
+}
+
+TEST_F(LinuxProcessesTest, OpenedHandleTerminatesARunningProcess) {
+  StartOptions o;
+  o.program = "sleep";
+  o.arguments = {"30"};
+  auto started = processes.start(o);
+  ASSERT_TRUE(started);
+  auto opened = processes.open((*started)->pid());
+  ASSERT_TRUE(opened);
+  EXPECT_EQ((*opened)->pid(), (*started)->pid());
+  EXPECT_TRUE((*opened)->terminate());
+  EXPECT_EQ((*started)->wait()->signal, "killed");
+  EXPECT_FALSE((*opened)->terminate());  // ended: passed over
+}
+
+TEST_F(LinuxProcessesTest, OpenRefusesTheProgramItselfAndUnknownIds) {
+  EXPECT_FALSE(processes.open(static_cast<ProcessId>(::getpid())));
+  EXPECT_FALSE(processes.open(0));
+  // Above the kernel's largest possible process id.
+  EXPECT_FALSE(processes.open(4194305));
+}
+
+TEST_F(LinuxProcessesTest, DroppedHandlesLeaveNoZombies) {
+  StartOptions o;
+  o.program = "true";
+  auto ended = processes.start(o);
+  ASSERT_TRUE(ended);
+  pid_t first = static_cast<pid_t>((*ended)->pid());
+  awaitEnd(first);
+  ended->reset();
+  EXPECT_FALSE(exists(first));
+
+  o.program = "sleep";
+  o.arguments = {"30"};
+  auto running = processes.start(o);
+  ASSERT_TRUE(running);
+  pid_t second = static_cast<pid_t>((*running)->pid());
+  running->reset();  // still running: adopted for later reaping
+  ::kill(second, SIGKILL);
+  awaitEnd(second);
+  o.program = "true";
+  o.arguments = {};
+  ASSERT_TRUE(processes.start(o));
+  EXPECT_FALSE(exists(second));
+}
+
+TEST_F(LinuxProcessesTest, EndByImageNameSignalsEveryMatchAndNothingElse) {
+  TempDir dir;
+  std::string name = "vh-sleeper-" + std::to_string(::getpid());
+  StartOptions o;
+  o.program = dir.copyProgram("/bin/sleep", name);
+  o.arguments = {"30"};
+  auto a = processes.start(o), b = processes.start(o);
+  StartOptions other;
+  other.program = "sleep";
+  other.arguments = {"30"};
+  auto bystander = processes.start(other);
+  ASSERT_TRUE(a && b && bystander);
+
+  processes.endByImageName(name, false);
+  EXPECT_EQ((*a)->wait()->signal, "terminated");
+  EXPECT_EQ((*b)->wait()->signal, "terminated");
+  EXPECT_TRUE((*bystander)->terminate());  // still running until now
+}
+
+TEST_F(LinuxProcessesTest, ForcedEndReachesProgramsThatIgnoreThePoliteOne) {
+  TempDir dir;
+  std::string name = "vh-stubborn-" + std::to_string(::getpid());
+  StartOptions o = shell("trap '' TERM; while sleep 1; do :; done");
+  o.program = dir.copyProgram("/bin/sh", name);
+  auto stubborn = processes.start(o);
+  ASSERT_TRUE(stubborn);
+  processes.endByImageName(name, true);
+  EXPECT_EQ((*stubborn)->wait()->signal, "killed");
+}
+
+TEST_F(LinuxProcessesTest, EndByImageNameNeverEndsTheProgramItself) {
+  std::string own = processes.ownExecutablePath();
+  ASSERT_FALSE(own.empty());
+  EXPECT_EQ(processImageName(::getpid()), fs::path(own).filename().string());
+  processes.endByImageName(fs::path(own).filename().string(), true);
+  SUCCEED();  // still here
+}
+
+}  // namespace
+}  // namespace vh::os
