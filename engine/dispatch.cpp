@@ -13,10 +13,20 @@ Result<void> stepOnly(WorkspaceManager& manager, const Context&, const std::stri
   return Execute(manager, step);
 }
 
+// Adapter for executors that file processes under the workspace id.
+template <Result<void> (*Execute)(WorkspaceManager&, const std::string&, const LaunchStep&)>
+Result<void> withWorkspaceId(WorkspaceManager& manager, const Context&,
+                             const std::string& workspaceId, const LaunchStep& step) {
+  return Execute(manager, workspaceId, step);
+}
+
 }  // namespace
 
 const std::map<std::string, StepExecutor, std::less<>>& dispatchTable() {
   static const std::map<std::string, StepExecutor, std::less<>> table = {
+      {"url", withWorkspaceId<executeURLStep>},
+      {"application", withWorkspaceId<executeApplicationStep>},
+      {"background_process", stepOnly<executeBackgroundStep>},
       {"close_application", stepOnly<executeCloseApplicationStep>},
       {"system_theme", stepOnly<executeSystemThemeStep>},
       {"media_trigger", stepOnly<executeMediaTriggerStep>},

@@ -54,6 +54,8 @@ class WorkspaceManager {
   void fileProcess(const std::string& workspaceId, std::shared_ptr<os::ProcessHandle> process);
   // Runs a task beside the activation; the manager waits for it when it is destroyed.
   void startTask(std::function<void()> task) { tasks_.start(std::move(task)); }
+  // Blocks until every task started so far (and those they started) has ended.
+  void waitForTasks() { tasks_.wait(); }
   // A context that ends when the manager is destroyed, for tasks that must not outlive it.
   const std::shared_ptr<Context>& lifetime() const { return lifetime_; }
 

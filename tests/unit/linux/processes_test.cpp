@@ -264,12 +264,37 @@ TEST_F(LinuxProcessesTest, ForcedEndReachesProgramsThatIgnoreThePoliteOne) {
   EXPECT_EQ((*stubborn)->wait()->signal, "killed");
 }
 
-TEST_F(LinuxProcessesTest, EndByImageNameNeverEndsTheProgramItself) {
+// Runs in three roles: the test itself, and two copies of this test program under a name of
+// their own (one that waits to be ended, one that ends every process of that name).
+TEST_F(LinuxProcessesTest, EndByImageNameSparesTheProgramItself) {
+  const char* role = std::getenv("VH_END_BY_NAME_ROLE");
   std::string own = processes.ownExecutablePath();
-  ASSERT_FALSE(own.empty());
-  EXPECT_EQ(processImageName(::getpid()), fs::path(own).filename().string());
-  processes.endByImageName(fs::path(own).filename().string(), true);
-  SUCCEED();  // still here
+  std::string ownName = fs::path(own).filename().string();
+  if (role && std::string(role) == "sleeper") {
+    ::pause();
+    return;
+  }
+  if (role && std::string(role) == "ender") {
+    processes.endByImageName(ownName, true);
+    std::printf("still here\n");
+    return;
+  }
+  EXPECT_EQ(processImageName(::getpid()), ownName);
+
+  TempDir dir;
+  StartOptions copy;
+  copy.program = dir.copyProgram(own, "vh-self-" + std::to_string(::getpid()));
+  copy.arguments = {"--gtest_filter=LinuxProcessesTest.EndByImageNameSparesTheProgramItself"};
+  copy.environment = processes.environment();
+  copy.environment->push_back("VH_END_BY_NAME_ROLE=sleeper");
+  auto sleeper = processes.start(copy);
+  ASSERT_TRUE(sleeper);
+  copy.environment->back() = "VH_END_BY_NAME_ROLE=ender";
+  copy.standardOutput = StreamMode::Capture;
+  auto ender = run(copy);
+  EXPECT_TRUE(ender.success()) << ender.failureText();
+  EXPECT_NE(ender.capturedOutput.find("still here"), std::string::npos);
+  EXPECT_EQ((*sleeper)->wait()->signal, "killed");
 }
 
 }  // namespace

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "engine/alignment.h"
+#include "engine/manager.h"
+#include "tests/fakes/fake_services.h"
+#include "tests/unit/support/test_log.h"
+
+namespace vh {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FakePlatform;
+using testing::FakeWindow;
+using testing::LogCollector;
+
+WindowRules rules(std::string title, int64_t monitor = 1, int32_t x = 100, int32_t y = 100) {
+  return WindowRules{std::move(title), monitor, x, y, 960, 600};
+}
+
+class AlignmentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::testing::internal::CaptureStderr();
+    manager.SetOnLog(log.sink());
+  }
+  void TearDown() override { ::testing::internal::GetCapturedStderr(); }
+
+  // Polls on this thread, then waits for the re-placements.
+  void align(int64_t pid, const WindowRules& r, const Context& context = Context()) {
+    pollAndAlignWindow(manager, context, "ws", pid, r);
+    manager.waitForTasks();
+  }
+  std::vector<std::chrono::milliseconds> sleepsOf(std::chrono::milliseconds length) const {
+    std::vector<std::chrono::milliseconds> matching;
+    for (auto s : fakes.clock.sleeps())
+      if (s == length) matching.push_back(s);
+    return matching;
+  }
+
+  FakePlatform fakes;
+  WorkspaceManager manager{fakes.platform()};
+  LogCollector log;
+};
+
+TEST_F(AlignmentTest, PollsEvery200msAndTimesOutAfter15sListingVisibleTitledWindows) {
+  fakes.desktop.addWindow(FakeWindow{.handle = 1, .title = "Editor", .pid = 7});
+  fakes.desktop.addWindow(FakeWindow{.handle = 2, .title = "hidden", .pid = 7, .visible = false});
+  fakes.desktop.addWindow(FakeWindow{.handle = 3, .title = "", .pid = 8});
+  fakes.desktop.addWindow(FakeWindow{.handle = 4, .title = "Say \"hi\"", .pid = 9});
+  align(42, rules(""));
+
+  // Searches at 0, 0.2, ..., 15.0 s; the one after 15.0 s is past the deadline.
+  EXPECT_EQ(fakes.clock.sleeps(), std::vector<std::chrono::milliseconds>(76, 200ms));
+  EXPECT_EQ(fakes.clock.elapsed(), 15200ms);
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{
+                "[WorkspaceManager] Async Hook: Polling for window of PID 42 (TitleMatch: \"\")",
+                "[WorkspaceManager] Async Hook: Timeout reached. No window matching PID 42 / "
+                "TitleMatch \"\" found. Current visible windows: \"Editor\" (PID: 7) | "
+                "\"Say \\\"hi\\\"\" (PID: 9)",
+            }));
+  EXPECT_TRUE(fakes.desktop.placements().empty());
+  EXPECT_TRUE(manager.filedProcessIds("ws").empty());
+}
+
+TEST_F(AlignmentTest, WithoutProcessAnEmptyTitleMatchNeverFindsAWindow) {
+  fakes.desktop.addWindow(FakeWindow{.handle = 1, .title = "Anything", .pid = 7});
+  align(0, rules(""));
+  EXPECT_EQ(log.lines().front(),
+            "[WorkspaceManager] Async Hook: Polling for window by TitleMatch: \"\"");
+  EXPECT_EQ(log.lines().back(),
+            "[WorkspaceManager] Async Hook: Timeout reached. No window matching TitleMatch \"\" "
+            "found. Current visible windows: \"Anything\" (PID: 7)");
+}
+
+TEST_F(AlignmentTest, TitleOnlySearchFilesTheOwnerRestoresAndPlaces) {
+  fakes.desktop.addWindow(FakeWindow{.handle = 10, .title = "Unrelated", .pid = 5});
+  fakes.desktop.addWindow(FakeWindow{
+      .handle = 77, .title = "Project DOCS - Browser", .pid = 55, .appearsAfterEnumerations = 3});
+  fakes.processes.addRunning(55);
+  align(0, rules("docs"));
+
+  EXPECT_EQ(sleepsOf(200ms).size(), 3u);
+  EXPECT_EQ(manager.filedProcessIds("ws"), std::vector<os::ProcessId>{55});
+  ASSERT_EQ(fakes.desktop.shows().size(), 1u);
+  EXPECT_EQ(fakes.desktop.shows()[0], (std::pair<os::WindowHandle, int>{77, os::SW_RESTORE}));
+  auto placements = fakes.desktop.placements();
+  ASSERT_EQ(placements.size(), 3u);
+  for (const auto& p : placements) {
+    EXPECT_EQ(p.window, 77u);
+    EXPECT_EQ(std::tie(p.x, p.y, p.width, p.height, p.flags),
+              std::make_tuple(100, 100, 960, 600, 0x0044u));
+  }
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{
+                "[WorkspaceManager] Async Hook: Polling for window by TitleMatch: \"docs\"",
+                "[WorkspaceManager] Async Hook: Target HWND 77 found (Resolved PID: 55). Applying "
+                "styles and positions.",
+                "[WorkspaceManager] Async Hook: Target Monitor 1 found (Resolution: 1920x1080, "
+                "Offset: 0,0)",
+                "[WorkspaceManager] Async Hook Success: Initial snap for HWND 77 (X: 100, Y: 100, "
+                "W: 960, H: 600)",
+                "[WorkspaceManager] Async Hook: Re-applied snap (300ms check) for HWND 77",
+                "[WorkspaceManager] Async Hook: Re-applied snap (1000ms check) for HWND 77",
+            }));
+}
+
+TEST_F(AlignmentTest, OwnWindowOfTheProcessIsFoundAndItsPidLogged) {
+  fakes.desktop.addWindow(FakeWindow{.handle = 5, .title = "Other", .pid = 1});
+  fakes.desktop.addWindow(FakeWindow{.handle = 6, .title = "Mine", .pid = 42});
+  align(42, rules(""));
+  EXPECT_TRUE(log.contains(
+      "[WorkspaceManager] Async Hook: Target HWND 6 found for PID 42. Applying styles and "
+      "positions."));
+  // The owner could not be opened (not running in the table): nothing filed, nothing logged.
+  EXPECT_TRUE(manager.filedProcessIds("ws").empty());
+  EXPECT_EQ(fakes.desktop.placements().front().window, 6u);
+}
+
+TEST_F(AlignmentTest, MonitorChoiceAndItsFallBacks) {
+  struct Case {
+    const char* name;
+    std::vector<os::RawMonitor> monitors;
+    const char* failure;
+    int64_t monitor;
+    int32_t x;
+    int32_t expectedX, expectedY;
+    std::string line;
+  };
+  const std::vector<os::RawMonitor> twoMonitors = {{1920, 0, 2560, 1440, true},
+                                                   {0, 0, 1920, 1080, false}};
+  const std::vector<Case> cases = {
+      {"zero means one", twoMonitors, nullptr, 0, 100, 2020, 100,
+       "[WorkspaceManager] Async Hook: Target Monitor 1 found (Resolution: 2560x1440, Offset: "
+       "1920,0)"},
+      {"second monitor", twoMonitors, nullptr, 2, 100, 100, 100,
+       "[WorkspaceManager] Async Hook: Target Monitor 2 found (Resolution: 1920x1080, Offset: "
+       "0,0)"},
+      {"unknown falls back to the primary", twoMonitors, nullptr, 3, 100, 2020, 100,
+       "[WorkspaceManager] Async Hook: Monitor 3 not found. Falling back to Monitor 1 (Offset: "
+       "1920,0)"},
+      {"left of the primary",
+       {{0, 0, 1920, 1080, true}, {-1280, 0, 1280, 1024, false}},
+       nullptr,
+       2,
+       100,
+       -1180,
+       100,
+       "[WorkspaceManager] Async Hook: Target Monitor 2 found (Resolution: 1280x1024, Offset: "
+       "-1280,0)"},
+      {"signed 32-bit wrap",
+       {{INT32_MAX - 50, 0, 100, 100, true}},
+       nullptr,
+       1,
+       100,
+       INT32_MIN + 49,
+       100,
+       "[WorkspaceManager] Async Hook: Target Monitor 1 found (Resolution: 100x100, Offset: "
+       "2147483597,0)"},
+      {"query failure uses absolute coordinates",
+       {},
+       "display query failed",
+       2,
+       100,
+       100,
+       100,
+       "[WorkspaceManager] Warning: Failed to query monitor layout: display query failed. Using "
+       "absolute coordinates directly."},
+      {"empty list uses absolute coordinates",
+       {},
+       nullptr,
+       2,
+       100,
+       100,
+       100,
+       "[WorkspaceManager] Warning: Failed to query monitor layout: <nil>. Using absolute "
+       "coordinates directly."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform local;
+    WorkspaceManager m(local.platform());
+    LogCollector lines;
+    m.SetOnLog(lines.sink());
+    local.desktop.setMonitors(c.monitors);
+    if (c.failure) local.desktop.failMonitors(c.failure);
+    local.desktop.addWindow(FakeWindow{.handle = 9, .title = "Target", .pid = 3});
+    pollAndAlignWindow(m, Context(), "ws", 0, rules("target", c.monitor, c.x, 100));
+    m.waitForTasks();
+    auto placements = local.desktop.placements();
+    ASSERT_FALSE(placements.empty());
+    EXPECT_EQ(placements[0].x, c.expectedX);
+    EXPECT_EQ(placements[0].y, c.expectedY);
+    EXPECT_TRUE(lines.contains(c.line));
+  }
+}
+
+TEST_F(AlignmentTest, FailedPlacementIsLoggedAndBothReplacementsStillRunSilently) {
+  fakes.desktop.addWindow(
+      FakeWindow{.handle = 12, .title = "Closing", .pid = 3, .placementFails = true});
+  align(0, rules("closing"));
+  EXPECT_EQ(fakes.desktop.placements().size(), 3u);
+  EXPECT_EQ(fakes.clock.sleeps(), (std::vector<std::chrono::milliseconds>{300ms, 700ms}));
+  EXPECT_EQ(log.lines().back(),
+            "[WorkspaceManager] Async Hook Error: SetWindowPos failed for HWND 12: invalid window "
+            "handle");
+  EXPECT_EQ(log.count("Re-applied"), 0u);
+}
+
+TEST_F(AlignmentTest, CancelledContextEndsThePolling) {
+  Context context;
+  context.cancel();
+  align(42, rules("x"), context);
+  EXPECT_EQ(log.lines().back(),
+            "[WorkspaceManager] Async Hook: Polling cancelled: context canceled");
+  EXPECT_EQ(fakes.desktop.enumerations(), 0);
+}
+
+}  // namespace
+}  // namespace vh
