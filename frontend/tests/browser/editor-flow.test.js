@@ -82,7 +82,10 @@ describe('creating a context', () => {
     await openForEdit(page, 'Developer Flow - Notepad Focus');
     await page.locator('#editor-teardown-nav-container .step-nav-card').first().click();
     await expect(page.isVisible('#teardown-proc-group')).resolves.toBe(true);
+    await page.fill('#teardown-input-proc', '<img src=x onerror=alert(1)>');
+    expect(await ruleTitles(page)).toEqual(['<img src=x onerror=alert(1)>']);
     await page.selectOption('#teardown-input-type', 'command');
+    await expect(page.inputValue('#teardown-input-proc')).resolves.toBe('');
     await expect(page.isVisible('#teardown-proc-group')).resolves.toBe(false);
     await expect(page.isVisible('#teardown-exec-group')).resolves.toBe(true);
     await page.fill('#teardown-input-exec', 'C:\\Tools\\docker.exe');
