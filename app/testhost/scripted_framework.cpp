@@ -1,0 +1,85 @@
+#include "app/testhost/scripted_framework.h"
+
+#include "app/page_shell/browser_address.h"
+#include "base/log.h"
+
+namespace vh::testhost {
+namespace {
+// The screen the scripted window pretends to sit on, for centring.
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+}  // namespace
+
+ScriptedFramework::ScriptedFramework(EventSink events, std::function<void()> quit)
+    : events_(std::move(events)), quit_(std::move(quit)) {}
+
+void ScriptedFramework::setDialogAnswers(std::string save, std::string open) {
+  std::lock_guard lock(mu_);
+  saveAnswer_ = std::move(save);
+  openAnswer_ = std::move(open);
+}
+
+std::vector<std::string> ScriptedFramework::dialogTitles() const {
+  std::lock_guard lock(mu_);
+  return dialogTitles_;
+}
+
+void ScriptedFramework::EmitEvent(const std::string& name, const json::Value& data) {
+  events_(name, data);
+}
+
+std::pair<int, int> ScriptedFramework::WindowGetSize() {
+  std::lock_guard lock(mu_);
+  return {width_, height_};
+}
+
+std::pair<int, int> ScriptedFramework::WindowGetPosition() {
+  std::lock_guard lock(mu_);
+  return {x_, y_};
+}
+
+void ScriptedFramework::WindowSetSize(int width, int height) {
+  std::lock_guard lock(mu_);
+  width_ = width;
+  height_ = height;
+}
+
+void ScriptedFramework::WindowSetPosition(int x, int y) {
+  std::lock_guard lock(mu_);
+  x_ = x;
+  y_ = y;
+}
+
+void ScriptedFramework::WindowCenter() {
+  std::lock_guard lock(mu_);
+  x_ = (kScreenWidth - width_) / 2;
+  y_ = (kScreenHeight - height_) / 2;
+}
+
+void ScriptedFramework::WindowShow() {}
+void ScriptedFramework::WindowMinimise() {}
+
+void ScriptedFramework::Quit() {
+  quit_();
+}
+
+std::string ScriptedFramework::SaveFileDialog(const DialogOptions& options) {
+  std::lock_guard lock(mu_);
+  dialogTitles_.push_back(options.Title);
+  return saveAnswer_;
+}
+
+std::string ScriptedFramework::OpenFileDialog(const DialogOptions& options) {
+  std::lock_guard lock(mu_);
+  dialogTitles_.push_back(options.Title);
+  return openAnswer_;
+}
+
+void ScriptedFramework::BrowserOpenURL(const std::string& url) {
+  // Tests never start a browser; the address check still runs so refusals show in the log.
+  std::string refusal = page::browserAddressRefusal(url);
+  writeStandardErrorLine(refusal.empty() ? "BrowserOpenURL: would open " + url
+                                         : "BrowserOpenURL: refused " + url + ": " + refusal);
+}
+
+}  // namespace vh::testhost

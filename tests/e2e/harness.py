@@ -1,0 +1,53 @@
+"""Where the programs under test are, and helpers shared by the whole-program tests."""
+import json
+import os
+import re
+import subprocess
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+BUILD = os.environ.get("VORNHALL_BUILD", os.path.join(ROOT, "build", "dev"))
+PROGRAM = os.path.join(BUILD, "app", "gtk", "vornhall")
+AUTOMATION_PROGRAM = os.path.join(BUILD, "app", "gtk", "vornhall-automation")
+TESTHOST = os.path.join(BUILD, "app", "testhost", "vornhall-testhost")
+ARTIFACTS = os.path.join(BUILD, "e2e-artifacts")
+
+
+def require(path):
+    if not os.access(path, os.X_OK):
+        raise AssertionError(f"{path} is not built (build the dev preset first)")
+    return path
+
+
+def tray_menu_labels(desktop, pid):
+    """The tray menu as the tray host sees it over the session bus: labels in order, with
+    "---" for a separator."""
+    bus = ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+           "/org/freedesktop/DBus", "--method"]
+    names = re.findall(r"'(:[0-9.]+)'", desktop.run(bus + ["org.freedesktop.DBus.ListNames"]).stdout)
+    for name in names:
+        owner = desktop.run(bus + ["org.freedesktop.DBus.GetConnectionUnixProcessID", name]).stdout
+        if re.search(rf"\b{pid}\b", owner):
+            layout = desktop.run([
+                "gdbus", "call", "--session", "--dest", name, "--object-path",
+                "/org/ayatana/NotificationItem/vornhall/Menu", "--method",
+                "com.canonical.dbusmenu.GetLayout", "0", "-1", "[]"]).stdout
+            if "label" in layout or "separator" in layout:
+                items = re.findall(r"\{('label'|'type'): <'([^']*)'>", layout)
+                return ["---" if key == "'type'" else value for key, value in items
+                        if key == "'label'" or value == "separator"]
+    return None
+
+
+def read_json(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def write_json(path, value):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(value, f)
+
+
+def window_pid(desktop, window):
+    return int(desktop.run(["xdotool", "getwindowpid", window]).stdout.strip())
