@@ -44,8 +44,7 @@ export function openTeardown(index) {
   fillRuleFields(rule);
 }
 
-// A type change drops the other type's fields, so the stored rule holds only what it uses;
-// the panel is refilled so that it shows exactly that.
+// A type change drops the other type's fields, so the stored rule holds only what it uses.
 export function changeRuleType(rule, type) {
   for (const key of ['process_name', 'executable', 'arguments']) delete rule[key];
   rule.type = type;
@@ -74,6 +73,7 @@ function onRule(id, event, handler) {
 export function wireTeardownPanel() {
   onRule('teardown-input-type', 'change', (rule) => {
     changeRuleType(rule, fieldValue('teardown-input-type'));
+    // Refilled, so the fields that appear show the emptied values the rule now holds.
     fillRuleFields(rule);
     renderNavigators();
   });
