@@ -8,5 +8,6 @@ export default defineConfig({
     testTimeout: 90000,
     hookTimeout: 120000,
     fileParallelism: false,
+    globalSetup: ['tests/browser/global-setup.js'],
   },
 });

@@ -1,12 +1,11 @@
-import { readFile } from 'node:fs/promises';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { consoleLines, useBrowser } from './page-harness.js';
+import { consoleLines, downloadedText, useBrowser } from './page-harness.js';
 
 const session = useBrowser({ beforeAll, afterAll });
 
 const download = async (page) => {
   const [file] = await Promise.all([page.waitForEvent('download'), page.click('#btn-download-logs')]);
-  return { name: file.suggestedFilename(), text: await readFile(await file.path(), 'utf8') };
+  return { name: file.suggestedFilename(), text: await downloadedText(file) };
 };
 
 describe('log console', () => {

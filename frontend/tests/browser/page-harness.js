@@ -1,73 +1,21 @@
-// Serves the built page from dist/ on a loopback port and opens it in Debian's Chromium.
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { extname, join, normalize, resolve } from 'node:path';
-import { tmpdir } from 'node:os';
+// Opens the built page in the run's shared Chromium and gives tests a few readers.
 import { chromium } from 'playwright-core';
+import { inject } from 'vitest';
+import { CHROMIUM_ARGS } from './page-server.js';
 
-// The built page: dist/ unless PAGE_DIR names another build.
-const DIST = resolve(process.env.PAGE_DIR || resolve(import.meta.dirname, '../../dist'));
-export const CHROMIUM = process.env.CHROMIUM_PATH || '/usr/bin/chromium';
-
-const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.json': 'application/json; charset=utf-8',
-  '.woff2': 'font/woff2',
-  '.woff': 'font/woff',
-  '.svg': 'image/svg+xml',
-};
-
-export function serveDist() {
-  if (!existsSync(join(DIST, 'index.html'))) throw new Error(`no built page in ${DIST}: run npm run build`);
-  const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = normalize(join(DIST, path === '/' ? 'index.html' : path));
-    if (!file.startsWith(DIST)) {
-      response.writeHead(403).end();
-      return;
-    }
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end('not found');
-    }
-  });
-  return new Promise((resolveServer) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolveServer({ server, url: `http://127.0.0.1:${server.address().port}/` });
-    });
-  });
-}
-
-export async function launchBrowser() {
-  if (!existsSync(CHROMIUM)) throw new Error(`Chromium not found at ${CHROMIUM}`);
-  const profile = mkdtempSync(join(tmpdir(), 'vornhall-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM,
-    headless: true,
+// A fresh browser context (own storage, downloads allowed, no motion) on the shared Chromium.
+export async function connectBrowser(endpoint) {
+  const browser = await chromium.connect(endpoint);
+  const context = await browser.newContext({
     acceptDownloads: true,
     viewport: { width: 1600, height: 1000 },
     reducedMotion: 'reduce',
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
   });
   return {
     context,
     async close() {
       await context.close();
-      rmSync(profile, { recursive: true, force: true });
+      await browser.close();
     },
   };
 }
@@ -103,19 +51,23 @@ export const consoleLines = (page) =>
 export const texts = (page, selector) =>
   page.$$eval(selector, (nodes) => nodes.map((node) => node.textContent.trim()));
 
-// Opens a shared browser for a test file and serves the built page.
+// Connects a test file to the run's shared Chromium and page server (see global-setup.js).
 export function useBrowser(hooks) {
   const session = {};
   hooks.beforeAll(async () => {
-    const served = await serveDist();
-    session.server = served.server;
-    session.url = served.url;
-    session.browser = await launchBrowser();
+    session.url = inject('pageUrl');
+    session.browser = await connectBrowser(inject('browserEndpoint'));
   });
   hooks.afterAll(async () => {
     await session.browser?.close();
-    session.server?.close();
   });
   session.open = (options) => openPage(session.browser.context, session.url, options);
   return session;
+}
+
+// The text of a finished download (read as a stream: the browser runs in another process).
+export async function downloadedText(download) {
+  const chunks = [];
+  for await (const chunk of await download.createReadStream()) chunks.push(chunk);
+  return Buffer.concat(chunks).toString('utf8');
 }

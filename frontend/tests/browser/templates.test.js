@@ -1,6 +1,5 @@
-import { readFile } from 'node:fs/promises';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { consoleLines, texts, useBrowser } from './page-harness.js';
+import { consoleLines, downloadedText, texts, useBrowser } from './page-harness.js';
 
 const session = useBrowser({ beforeAll, afterAll });
 
@@ -56,7 +55,7 @@ describe('templates pane', () => {
       page.click('#btn-template-modal-download'),
     ]);
     expect(download.suggestedFilename()).toBe('steam_descendant.json');
-    const text = await readFile(await download.path(), 'utf8');
+    const text = await downloadedText(download);
     expect(JSON.parse(text).icon).toMatch(/^data:image\/svg\+xml,/);
     expect(text.split('\n')[1]).toBe('  "workspace_id": "steam_descendant",');
 
