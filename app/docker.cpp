@@ -58,6 +58,7 @@ std::string DockerStatusChecker::CheckDockerStatus() {
   bool leader = false;
   {
     std::lock_guard lock(mu_);
+    ++waiting_;
     if (!inFlight_) {
       inFlight_ = answer.get_future().share();
       leader = true;
@@ -65,9 +66,9 @@ std::string DockerStatusChecker::CheckDockerStatus() {
     shared = *inFlight_;
   }
   if (leader) {
-    std::string result = "Not Running";
+    std::string status = "Not Running";
     try {
-      result = runDockerInfo();
+      status = runDockerInfo();
     } catch (...) {
       // An answer is owed to every waiting caller whatever happens.
     }
@@ -76,9 +77,17 @@ std::string DockerStatusChecker::CheckDockerStatus() {
       std::lock_guard lock(mu_);
       inFlight_.reset();
     }
-    answer.set_value(std::move(result));
+    answer.set_value(std::move(status));
   }
-  return shared.get();
+  std::string result = shared.get();
+  std::lock_guard lock(mu_);
+  --waiting_;
+  return result;
+}
+
+size_t DockerStatusChecker::callersWaiting() {
+  std::lock_guard lock(mu_);
+  return waiting_;
 }
 
 std::string DockerStatusChecker::runDockerInfo() {

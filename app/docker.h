@@ -33,6 +33,8 @@ class DockerStatusChecker {
  public:
   explicit DockerStatusChecker(os::Processes& processes) : processes_(processes) {}
   std::string CheckDockerStatus();
+  // Callers inside CheckDockerStatus right now, the one running the command included.
+  size_t callersWaiting();
 
  private:
   std::string runDockerInfo();
@@ -40,6 +42,7 @@ class DockerStatusChecker {
   os::Processes& processes_;
   std::mutex mu_;
   std::optional<std::shared_future<std::string>> inFlight_;
+  size_t waiting_ = 0;
 };
 
 // The start-up task run when Docker auto-start is on: starts Docker Desktop unless the engine
