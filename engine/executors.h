@@ -22,6 +22,17 @@ Result<void> executeURLStep(WorkspaceManager& manager, const std::string& worksp
                             const LaunchStep& step);
 Result<void> executeCloseApplicationStep(WorkspaceManager& manager, const LaunchStep& step);
 
+// Steps that start games through their stores: Steam and Xbox by launch address, EA as an
+// application, Battle.net through its launcher with the game's code.
+Result<void> executeSteamGameStep(WorkspaceManager& manager, const std::string& workspaceId,
+                                  const LaunchStep& step);
+Result<void> executeXboxGameStep(WorkspaceManager& manager, const std::string& workspaceId,
+                                 const LaunchStep& step);
+Result<void> executeEAGameStep(WorkspaceManager& manager, const std::string& workspaceId,
+                               const LaunchStep& step);
+Result<void> executeBattleNetGameStep(WorkspaceManager& manager, const std::string& workspaceId,
+                                      const LaunchStep& step);
+
 // Steps that start nothing of their own.
 Result<void> executeSystemThemeStep(WorkspaceManager& manager, const LaunchStep& step);
 Result<void> executeMediaTriggerStep(WorkspaceManager& manager, const LaunchStep& step);
