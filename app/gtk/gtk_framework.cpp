@@ -89,6 +89,7 @@ Result<void> GtkFramework::buildWindow(const OperationTable& operations) {
                                  GTK_STYLE_PROVIDER(css), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(css);
   g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkFramework::onDelete), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(&GtkFramework::onConfigure), this);
 
   view_ = createPageView(options_.allowAutomation);
   if (!view_) return fail("cannot create the web view");
@@ -109,9 +110,23 @@ void GtkFramework::centreOnPrimary() {
   if (!monitor) return;
   GdkRectangle area;
   gdk_monitor_get_workarea(monitor, &area);
+  auto [width, height] = currentSize();
+  gtk_window_move(window_, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
+}
+
+std::pair<int, int> GtkFramework::currentSize() {
+  if (requestedSize_) return *requestedSize_;
   int width = 0, height = 0;
   gtk_window_get_size(window_, &width, &height);
-  gtk_window_move(window_, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
+  return {width, height};
+}
+
+gboolean GtkFramework::onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
+  auto* framework = static_cast<GtkFramework*>(self);
+  if (framework->requestedSize_ == std::pair{event->width, event->height}) {
+    framework->requestedSize_.reset();
+  }
+  return FALSE;
 }
 
 void GtkFramework::startDrag() {
@@ -138,12 +153,7 @@ void GtkFramework::EmitEvent(const std::string& name, const json::Value& data) {
 }
 
 std::pair<int, int> GtkFramework::WindowGetSize() {
-  return callOnMain([this] {
-           int width = 0, height = 0;
-           gtk_window_get_size(window_, &width, &height);
-           return std::pair{width, height};
-         })
-      .value_or(std::pair{0, 0});
+  return callOnMain([this] { return currentSize(); }).value_or(std::pair{0, 0});
 }
 
 std::pair<int, int> GtkFramework::WindowGetPosition() {
@@ -157,7 +167,11 @@ std::pair<int, int> GtkFramework::WindowGetPosition() {
 }
 
 void GtkFramework::WindowSetSize(int width, int height) {
-  runOnMain([&] { gtk_window_resize(window_, width, height); });
+  runOnMain([&] {
+    // The window manager applies the size later; centring meanwhile must use the new one.
+    requestedSize_ = std::pair{width, height};
+    gtk_window_resize(window_, width, height);
+  });
 }
 
 void GtkFramework::WindowSetPosition(int x, int y) {

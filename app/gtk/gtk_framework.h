@@ -6,6 +6,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -54,6 +56,9 @@ class GtkFramework final : public Framework {
   // GTK thread: runs the before-close handler and ends the loop, once.
   void closeOnce();
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
+  // The current size, or the one asked for while the window manager has not applied it yet.
+  std::pair<int, int> currentSize();
 
   FrameworkOptions options_;
   std::function<void()> beforeClose_;
@@ -62,6 +67,7 @@ class GtkFramework final : public Framework {
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::atomic<bool> closing_{false};
+  std::optional<std::pair<int, int>> requestedSize_;  // GTK thread only
 };
 
 }  // namespace vh::gtk

@@ -4,11 +4,11 @@
 
 #include "app/app.h"
 #include "app/gtk/gtk_framework.h"
+#include "app/gtk/program_platform.h"
 #include "app/gtk/tray_indicator.h"
-#include "os/linux/linux_platform.h"
 
 int main() {
-  vh::os::LinuxPlatform platform;
+  vh::gtk::ProgramPlatform platform;
   vh::App app(platform.platform());
 #ifdef VH_ALLOW_AUTOMATION
   vh::gtk::GtkFramework framework({.allowAutomation = true});

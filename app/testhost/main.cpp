@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "app/app.h"
+#include "app/gtk/program_platform.h"
 #include "app/testhost/event_stream.h"
 #include "app/testhost/scripted_framework.h"
 #include "app/testhost/test_server.h"
 #include "base/log.h"
-#include "tests/fakes/fake_services.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void endSoon() {
 }  // namespace
 
 int main() {
-  vh::testing::FakePlatform platform;
+  vh::gtk::ProgramPlatform platform;
   vh::App app(platform.platform());
   vh::testhost::EventStream events;
   vh::testhost::ScriptedFramework framework(

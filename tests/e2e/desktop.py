@@ -101,8 +101,7 @@ class Desktop:
 
     def close(self, window):
         """Closes the window the way a user does: the window manager's close (Alt+F4)."""
-        self.run(["xdotool", "windowactivate", "--sync", window])
-        self.run(["xdotool", "key", "--window", window, "alt+F4"])
+        self.run(["xdotool", "windowactivate", "--sync", window, "key", "alt+F4"])
 
     def screenshot(self, path):
         result = self.run(["import", "-window", "root", path])

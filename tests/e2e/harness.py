@@ -29,12 +29,12 @@ def tray_menu_labels(desktop, pid):
         if re.search(rf"\b{pid}\b", owner):
             layout = desktop.run([
                 "gdbus", "call", "--session", "--dest", name, "--object-path",
-                "/org/ayatana/NotificationItem/vornhall/Menu", "--method",
-                "com.canonical.dbusmenu.GetLayout", "0", "-1", "[]"]).stdout
+                "/org/ayatana/NotificationItem/vornhall/Menu", "--timeout", "3", "--method",
+                "com.canonical.dbusmenu.GetLayout", "--", "0", "-1", "[]"]).stdout
             if "label" in layout or "separator" in layout:
-                items = re.findall(r"\{('label'|'type'): <'([^']*)'>", layout)
-                return ["---" if key == "'type'" else value for key, value in items
-                        if key == "'label'" or value == "separator"]
+                items = re.findall(r"'(label|type)': <'([^']*)'>", layout)
+                return ["---" if key == "type" else value for key, value in items
+                        if key == "label" or value == "separator"]
     return None
 
 

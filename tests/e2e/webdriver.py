@@ -63,8 +63,11 @@ class WebDriver:
         raise AssertionError(f"{text!r} did not appear in #{element_id}")
 
     def quit(self):
+        """Ends the session; the driver then ends the program."""
         try:
             self._request("DELETE", f"/session/{self.session}", timeout=20)
+        except AssertionError:
+            pass  # the program's one window cannot be closed by the driver; ending it is enough
         finally:
             self.driver.terminate()
             self.driver.wait(10)
