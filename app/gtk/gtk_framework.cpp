@@ -9,7 +9,7 @@
 #include "app/gtk/page_scheme.h"
 #include "app/gtk/page_view.h"
 #include "app/gtk/worker_pool.h"
-#include "app/page_shell/browser_address.h"
+#include "app/open_url.h"
 #include "base/log.h"
 
 namespace vh::gtk {
@@ -212,7 +212,7 @@ std::string GtkFramework::OpenFileDialog(const DialogOptions& options) {
 }
 
 void GtkFramework::BrowserOpenURL(const std::string& url) {
-  if (std::string refusal = page::browserAddressRefusal(url); !refusal.empty()) {
+  if (std::string refusal = addressRefusal(url); !refusal.empty()) {
     writeStandardErrorLine(fmt::format("BrowserOpenURL: refused {}: {}", url, refusal));
     return;
   }

@@ -1,6 +1,6 @@
 #include "app/testhost/scripted_framework.h"
 
-#include "app/page_shell/browser_address.h"
+#include "app/open_url.h"
 #include "base/log.h"
 
 namespace vh::testhost {
@@ -77,7 +77,7 @@ std::string ScriptedFramework::OpenFileDialog(const DialogOptions& options) {
 
 void ScriptedFramework::BrowserOpenURL(const std::string& url) {
   // Tests never start a browser; the address check still runs so refusals show in the log.
-  std::string refusal = page::browserAddressRefusal(url);
+  std::string refusal = addressRefusal(url);
   writeStandardErrorLine(refusal.empty() ? "BrowserOpenURL: would open " + url
                                          : "BrowserOpenURL: refused " + url + ": " + refusal);
 }
