@@ -36,6 +36,11 @@ void FakeDesktop::failDisplayRestore(std::string message) {
   restoreError_ = std::move(message);
 }
 
+void FakeDesktop::failEnumeration(std::string message) {
+  std::lock_guard lock(mu_);
+  enumerationError_ = std::move(message);
+}
+
 std::vector<Placement> FakeDesktop::placements() const {
   std::lock_guard lock(mu_);
   return placements_;
@@ -67,6 +72,7 @@ Result<void> FakeDesktop::EnumWindows(const std::function<bool(os::WindowHandle)
   std::vector<os::WindowHandle> present;
   {
     std::lock_guard lock(mu_);
+    if (enumerationError_) return fail(*enumerationError_);
     for (const auto& w : windows_)
       if (enumerations_ >= w.appearsAfterEnumerations) present.push_back(w.handle);
     ++enumerations_;

@@ -42,6 +42,7 @@ class FakeDesktop final : public os::Desktop {
   void failVirtualDesktop(std::string message);
   void failDpiAwareness(std::string message);
   void failDisplayRestore(std::string message);
+  void failEnumeration(std::string message);
 
   // Observations.
   std::vector<Placement> placements() const;
@@ -73,7 +74,8 @@ class FakeDesktop final : public os::Desktop {
   mutable std::mutex mu_;
   std::vector<FakeWindow> windows_;
   std::vector<os::RawMonitor> monitors_{{0, 0, 1920, 1080, true}};
-  std::optional<std::string> monitorError_, desktopError_, dpiError_, restoreError_;
+  std::optional<std::string> monitorError_, desktopError_, dpiError_, restoreError_,
+      enumerationError_;
   std::map<os::ProcessId, std::string> paths_;
   os::WindowHandle foreground_ = 0;
   std::vector<Placement> placements_;

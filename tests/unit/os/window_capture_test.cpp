@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include "os/desktop.h"
+#include "tests/fakes/fake_desktop.h"
+
+namespace vh::os {
+namespace {
+
+using testing::FakeDesktop;
+using testing::FakeWindow;
+
+constexpr ProcessId kAppPid = 40;
+constexpr const char* kAppPath = "C:\\Apps\\Editor\\editor.exe";
+
+// A window that passes every filter unless the case changes one property.
+FakeWindow plainWindow(WindowHandle handle = 1) {
+  return {.handle = handle, .title = "Report - Editor", .pid = kAppPid, .rect = {10, 20, 810, 620}};
+}
+
+struct FilterCase {
+  const char* name;
+  void (*change)(FakeWindow&, FakeDesktop&);
+  bool captured;
+};
+
+class WindowCaptureFilter : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(WindowCaptureFilter, KeepsOnlyTheUsersApplicationWindows) {
+  FakeDesktop desktop;
+  desktop.setProcessPath(kAppPid, kAppPath);
+  FakeWindow window = plainWindow();
+  GetParam().change(window, desktop);
+  desktop.addWindow(window);
+  auto windows = GetVisibleWindows(desktop, "vornhall.exe");
+  ASSERT_TRUE(windows);
+  EXPECT_EQ(windows->size(), GetParam().captured ? 1u : 0u);
+}
+
+void title(FakeWindow& w, const char* t) {
+  w.title = t;
+}
+void path(FakeDesktop& d, const char* p) {
+  d.setProcessPath(kAppPid, p);
+}
+void rect(FakeWindow& w, Rect r) {
+  w.rect = r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, WindowCaptureFilter,
+    ::testing::Values(
+        FilterCase{"Plain", [](FakeWindow&, FakeDesktop&) {}, true},
+        FilterCase{"Invisible", [](FakeWindow& w, FakeDesktop&) { w.visible = false; }, false},
+        FilterCase{"DesktopOrDock", [](FakeWindow& w, FakeDesktop&) { w.shellWindow = true; },
+                   false},
+        FilterCase{"Untitled", [](FakeWindow& w, FakeDesktop&) { title(w, ""); }, false},
+        FilterCase{"Settings", [](FakeWindow& w, FakeDesktop&) { title(w, "Settings"); }, false},
+        FilterCase{"StartUpperCase", [](FakeWindow& w, FakeDesktop&) { title(w, "START"); }, false},
+        FilterCase{"ProgramManager",
+                   [](FakeWindow& w, FakeDesktop&) { title(w, "Program Manager"); }, false},
+        FilterCase{"MicrosoftStore",
+                   [](FakeWindow& w, FakeDesktop&) { title(w, "Microsoft Store"); }, false},
+        FilterCase{"TitleOnlyContainsSettings",
+                   [](FakeWindow& w, FakeDesktop&) { title(w, "Settings - Notepad"); }, true},
+        FilterCase{"NoOwner", [](FakeWindow& w, FakeDesktop&) { w.pid = 0; }, false},
+        FilterCase{"OwnerCannotBeOpened", [](FakeWindow& w, FakeDesktop&) { w.pid = 99; }, false},
+        FilterCase{"EmptyPath", [](FakeWindow&, FakeDesktop& d) { path(d, ""); }, false},
+        FilterCase{"Explorer",
+                   [](FakeWindow&, FakeDesktop& d) { path(d, "C:\\Windows\\explorer.exe"); },
+                   false},
+        FilterCase{"ExplorerInsideAnotherName",
+                   [](FakeWindow&, FakeDesktop& d) { path(d, "D:\\Tools\\MyExplorer.EXE"); },
+                   false},
+        FilterCase{
+            "SystemDirectory",
+            [](FakeWindow&, FakeDesktop& d) { path(d, "C:\\WINDOWS\\System32\\notepad.exe"); },
+            false},
+        FilterCase{"OwnProgram",
+                   [](FakeWindow&, FakeDesktop& d) {
+                     path(d, "C:\\Program Files\\Vornhall\\Vornhall.exe");
+                   },
+                   false},
+        FilterCase{"Width100",
+                   [](FakeWindow& w, FakeDesktop&) {
+                     rect(w, {0, 0, 100, 500});
+                   },
+                   false},
+        FilterCase{"Width101",
+                   [](FakeWindow& w, FakeDesktop&) {
+                     rect(w, {0, 0, 101, 500});
+                   },
+                   true},
+        FilterCase{"Height100",
+                   [](FakeWindow& w, FakeDesktop&) {
+                     rect(w, {0, 0, 500, 100});
+                   },
+                   false},
+        FilterCase{"Height101",
+                   [](FakeWindow& w, FakeDesktop&) {
+                     rect(w, {0, 0, 500, 101});
+                   },
+                   true},
+        FilterCase{"LeftAtMinus10000",
+                   [](FakeWindow& w, FakeDesktop&) {
+                     rect(w, {-10000, 0, -9000, 500});
+                   },
+                   true},
+        FilterCase{"LeftAtMinus10001",
+                   [](FakeWindow& w, FakeDesktop&) {
+                     rect(w, {-10001, 0, -9000, 500});
+                   },
+                   false},
+        FilterCase{"TopAtMinus10001",
+                   [](FakeWindow& w, FakeDesktop&) {
+                     rect(w, {0, -10001, 500, -9000});
+                   },
+                   false},
+        FilterCase{"ParkedMinimised",
+                   [](FakeWindow& w, FakeDesktop&) {
+                     rect(w, {-32000, -32000, -31840, -31972});
+                   },
+                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class WindowCapture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    desktop.setProcessPath(kAppPid, kAppPath);
+    // Primary at 0, a second monitor to its right at 3440.
+    desktop.setMonitors({{3440, 0, 1920, 1080, false}, {0, 0, 3440, 1440, true}});
+  }
+  CapturedWindow only() {
+    auto windows = GetVisibleWindows(desktop, "vornhall.exe");
+    EXPECT_TRUE(windows);
+    EXPECT_EQ(windows->size(), 1u);
+    return windows->empty() ? CapturedWindow{} : windows->front();
+  }
+  FakeDesktop desktop;
+};
+
+TEST_F(WindowCapture, CoordinatesAreRelativeToTheMonitorHoldingTheCentre) {
+  auto w = plainWindow();
+  w.rect = {3540, 100, 4340, 700};
+  desktop.addWindow(w);
+  EXPECT_EQ(only(), (CapturedWindow{"Report - Editor", kAppPath, 2, 100, 100, 800, 600}));
+}
+
+TEST_F(WindowCapture, OnThePrimaryAtTheOriginScreenCoordinatesAreKept) {
+  desktop.addWindow(plainWindow());
+  EXPECT_EQ(only(), (CapturedWindow{"Report - Editor", kAppPath, 1, 10, 20, 800, 600}));
+}
+
+TEST_F(WindowCapture, ACentreOnASharedEdgeBelongsToTheFirstMonitorInOrder) {
+  auto w = plainWindow();
+  w.rect = {3040, 100, 3840, 700};  // centre x 3440: right edge of 1, left edge of 2
+  desktop.addWindow(w);
+  CapturedWindow c = only();
+  EXPECT_EQ(c.Monitor, 1);
+  EXPECT_EQ(c.X, 3040);
+}
+
+TEST_F(WindowCapture, ACentreOutsideEveryMonitorCountsAsMonitorOne) {
+  auto w = plainWindow();
+  w.rect = {6000, 2000, 6800, 2600};
+  desktop.addWindow(w);
+  CapturedWindow c = only();
+  EXPECT_EQ(c.Monitor, 1);
+  EXPECT_EQ(c.X, 6000);  // relative to the primary at (0, 0)
+  EXPECT_EQ(c.Y, 2000);
+}
+
+TEST_F(WindowCapture, CentreIsRoundedDownForOddSizes) {
+  auto w = plainWindow();
+  w.rect = {3339, 0, 3540, 500};  // width 201: centre 3339 + 100 = 3439, inside the primary
+  desktop.addWindow(w);
+  EXPECT_EQ(only().Monitor, 1);
+}
+
+TEST_F(WindowCapture, WithoutAMonitorListEveryWindowIsOnMonitorOneInScreenCoordinates) {
+  desktop.failMonitors("failed to enumerate monitors: boom");
+  auto w = plainWindow();
+  w.rect = {3540, 100, 4340, 700};
+  desktop.addWindow(w);
+  EXPECT_EQ(only(), (CapturedWindow{"Report - Editor", kAppPath, 1, 3540, 100, 800, 600}));
+}
+
+TEST_F(WindowCapture, KeepsEnumerationOrderAndTheTitleAsRead) {
+  auto front = plainWindow(1);
+  front.title = "ZEBRA notes";
+  auto back = plainWindow(2);
+  back.title = "alpha";
+  desktop.addWindow(front);
+  desktop.addWindow(back);
+  auto windows = GetVisibleWindows(desktop, "vornhall.exe");
+  ASSERT_TRUE(windows);
+  ASSERT_EQ(windows->size(), 2u);
+  EXPECT_EQ((*windows)[0].Title, "ZEBRA notes");
+  EXPECT_EQ((*windows)[1].Title, "alpha");
+}
+
+TEST_F(WindowCapture, AnEnumerationFailureIsTheResult) {
+  desktop.addWindow(plainWindow());
+  desktop.failEnumeration("error calling EnumWindows: Access is denied.");
+  auto windows = GetVisibleWindows(desktop, "vornhall.exe");
+  ASSERT_FALSE(windows);
+  EXPECT_EQ(windows.error().message(), "error calling EnumWindows: Access is denied.");
+}
+
+TEST(ActiveWindowExecutablePath, ReportsEachMissingLinkAndOtherwiseThePath) {
+  FakeDesktop desktop;
+  auto noForeground = GetActiveWindowExecutablePath(desktop);
+  ASSERT_FALSE(noForeground);
+  EXPECT_EQ(noForeground.error().message(), "no active foreground window");
+
+  desktop.addWindow({.handle = 7, .title = "orphan", .pid = 0});
+  desktop.setForeground(7);
+  auto noPid = GetActiveWindowExecutablePath(desktop);
+  ASSERT_FALSE(noPid);
+  EXPECT_EQ(noPid.error().message(), "failed to get active window process ID");
+
+  desktop.addWindow({.handle = 8, .title = "locked", .pid = 12});
+  desktop.setForeground(8);
+  auto denied = GetActiveWindowExecutablePath(desktop);
+  ASSERT_FALSE(denied);
+  EXPECT_EQ(denied.error().message(), "Access is denied.");
+
+  desktop.setProcessPath(12, "/usr/bin/gedit");
+  EXPECT_EQ(GetActiveWindowExecutablePath(desktop).value_or(""), "/usr/bin/gedit");
+}
+
+}  // namespace
+}  // namespace vh::os
