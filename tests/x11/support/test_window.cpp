@@ -1,7 +1,8 @@
 // A tiny X11 program that opens one window and keeps it until it is closed or killed.
 //   vornhall-test-window --title T --x X --y Y --width W --height H [--type normal|dock|desktop]
+//                        [--pid yes|no]
 // The position and size are user-specified hints, so the window manager honours them; the
-// window carries _NET_WM_PID, a UTF-8 _NET_WM_NAME and WM_NAME.
+// window carries a UTF-8 _NET_WM_NAME, WM_NAME and (unless --pid no) _NET_WM_PID.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -19,6 +20,7 @@ struct Options {
   std::string title = "vornhall test window";
   int x = 100, y = 100, width = 400, height = 300;
   std::string type = "normal";
+  bool pid = true;
 };
 
 Options parse(int argc, char** argv) {
@@ -38,6 +40,8 @@ Options parse(int argc, char** argv) {
       o.height = std::atoi(value);
     else if (name == "--type")
       o.type = value;
+    else if (name == "--pid")
+      o.pid = std::string(value) != "no";
     else {
       std::fprintf(stderr, "unknown option %s\n", argv[i]);
       std::exit(2);
@@ -80,8 +84,9 @@ int main(int argc, char** argv) {
                   8, PropModeReplace, reinterpret_cast<const unsigned char*>(o.title.data()),
                   static_cast<int>(o.title.size()));
   long pid = getpid();
-  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&pid), 1);
+  if (o.pid)
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
   XClassHint cls{const_cast<char*>("vornhall-test-window"), const_cast<char*>("VornhallTest")};
   XSetClassHint(d, w, &cls);
   setWindowType(d, w, o.type);

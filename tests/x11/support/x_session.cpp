@@ -205,11 +205,63 @@ const char* testWindowProgram() {
 TestWindow::TestWindow(const TestWindowOptions& o)
     : process_({testWindowProgram(), "--title", o.title, "--x", std::to_string(o.x), "--y",
                 std::to_string(o.y), "--width", std::to_string(o.width), "--height",
-                std::to_string(o.height), "--type", o.type}) {}
+                std::to_string(o.height), "--type", o.type, "--pid", o.pid ? "yes" : "no"}),
+      title_(o.title),
+      hasPid_(o.pid) {}
 
 Window TestWindow::window() {
-  if (!window_) window_ = waitForClient(process_.pid());
+  if (window_) return window_;
+  if (hasPid_) return window_ = waitForClient(process_.pid());
+  Display* d = session().display();
+  waitUntil([&] {
+    for (Window w : clientWindows()) {
+      char* name = nullptr;
+      bool same = XFetchName(d, w, &name) && name && title_ == name;
+      if (name) XFree(name);
+      if (same) window_ = w;
+    }
+    return window_ != 0;
+  });
   return window_;
+}
+
+Geometry frameGeometry(Window client) {
+  Display* d = session().display();
+  Window current = client, root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  while (XQueryTree(d, current, &root, &parent, &children, &count)) {
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    current = parent;
+  }
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  XGetGeometry(d, current, &root, &x, &y, &width, &height, &border, &depth);
+  return {x, y, static_cast<int>(width + 2 * border), static_cast<int>(height + 2 * border)};
+}
+
+void maximize(Window client) {
+  Display* d = session().display();
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = client;
+  e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 1;  // add
+  e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  e.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  e.xclient.data.l[3] = 2;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(d);
+}
+
+bool hasWmState(Window client, const char* state) {
+  Display* d = session().display();
+  auto states = cardinalList(d, client, "_NET_WM_STATE", XA_ATOM);
+  Atom wanted = XInternAtom(d, state, False);
+  for (auto s : states)
+    if (s == wanted) return true;
+  return false;
 }
 
 ChildProcess startXterm(const std::string& title, const std::string& geometry) {

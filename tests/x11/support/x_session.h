@@ -84,6 +84,8 @@ struct TestWindowOptions {
   int x = 100, y = 100, width = 400, height = 300;
   // _NET_WM_WINDOW_TYPE: "normal", "dock" or "desktop".
   std::string type = "normal";
+  // Whether the window carries _NET_WM_PID (without it only the X server knows the owner).
+  bool pid = true;
 };
 const char* testWindowProgram();
 
@@ -93,13 +95,29 @@ class TestWindow {
   explicit TestWindow(const TestWindowOptions& options);
   pid_t pid() const { return process_.pid(); }
   // The client window; waits for the window manager to manage it (0 after 5 s without).
+  // Windows without _NET_WM_PID are found by title.
   Window window();
   ChildProcess& process() { return process_; }
 
  private:
   ChildProcess process_;
+  std::string title_;
+  bool hasPid_;
   Window window_ = 0;
 };
+
+// Outer geometry of a managed window as the window manager has it: its frame, the child of the
+// root that holds the client.
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Geometry&) const = default;
+};
+Geometry frameGeometry(Window client);
+
+// Asks the window manager to maximise the window (both directions), as a user would.
+void maximize(Window client);
+// Whether the window manager lists the state (such as "_NET_WM_STATE_HIDDEN") for the window.
+bool hasWmState(Window client, const char* state);
 
 // A real xterm with the title (its geometry in characters, e.g. "80x24+100+100").
 ChildProcess startXterm(const std::string& title, const std::string& geometry = "80x24+100+100");

@@ -1,0 +1,155 @@
+// Reading windows: enumeration in stacking order, visibility, title, owner, outer rectangle.
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
+
+#include <algorithm>
+
+#include "base/text.h"
+#include "os/linux/desktop.h"
+#include "os/linux/title_text.h"
+#include "os/linux/x_connection.h"
+
+namespace vh::os {
+
+using namespace x11;
+
+namespace {
+
+constexpr size_t kTitleUnits = 511;  // what a 512-unit buffer holds besides its terminator
+
+bool hasState(Display* d, Window w, const char* state) {
+  auto states = longProperty(d, w, "_NET_WM_STATE", XA_ATOM);
+  if (!states) return false;
+  Atom wanted = atom(d, state);
+  return std::find(states->begin(), states->end(), wanted) != states->end();
+}
+
+// WM_NAME in whatever encoding the client chose (xterm sets only this one).
+std::optional<std::string> legacyName(Display* d, Window w) {
+  XTextProperty property{};
+  if (!XGetWMName(d, w, &property) || !property.value) return std::nullopt;
+  std::string text;
+  std::string_view raw(reinterpret_cast<const char*>(property.value), property.nitems);
+  if (property.encoding == XA_STRING) {
+    text = latin1ToUtf8(raw);
+  } else if (property.encoding == atom(d, "UTF8_STRING")) {
+    text = std::string(raw);
+  } else {
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(d, &property, &list, &count) >= Success && list) {
+      for (int i = 0; i < count; ++i) text += list[i];
+      XFreeStringList(list);
+    }
+  }
+  XFree(property.value);
+  return text;
+}
+
+ProcessId pidFromServer(Display* d, Window w) {
+  XResClientIdSpec spec{w, XRES_CLIENT_ID_PID_MASK};
+  long count = 0;
+  XResClientIdValue* ids = nullptr;
+  ProcessId pid = 0;
+  if (XResQueryClientIds(d, 1, &spec, &count, &ids) == Success) {
+    for (long i = 0; i < count && pid == 0; ++i) {
+      pid_t value = XResGetClientPid(&ids[i]);
+      if (value > 0) pid = static_cast<ProcessId>(value);
+    }
+    XResClientIdsDestroy(count, ids);
+  }
+  return pid;
+}
+
+}  // namespace
+
+LinuxDesktop::LinuxDesktop(std::string displayName) : displayName_(std::move(displayName)) {}
+
+Display* LinuxDesktop::display() {
+  return threadDisplay(displayName_).value_or(nullptr);
+}
+
+Result<void> LinuxDesktop::EnumWindows(const std::function<bool(WindowHandle)>& visit) {
+  auto d = threadDisplay(displayName_);
+  if (!d) return failWrap("error calling EnumWindows", d.error());
+  // Bottom to top, as the window manager keeps it; the Windows order is front to back.
+  auto stacking = longProperty(*d, DefaultRootWindow(*d), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+  if (!stacking)
+    return fail("error calling EnumWindows: the window manager publishes no window list");
+  for (auto it = stacking->rbegin(); it != stacking->rend(); ++it)
+    if (!visit(*it)) break;
+  return {};
+}
+
+bool LinuxDesktop::IsWindowVisible(WindowHandle window) {
+  Display* d = display();
+  if (!d) return false;
+  ErrorTrap trap(d);
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(d, window, &attributes)) return false;
+  // Windows on other desktops are unmapped; minimised ones carry the hidden state.
+  return attributes.map_state == IsViewable && !hasState(d, window, "_NET_WM_STATE_HIDDEN");
+}
+
+Result<std::string> LinuxDesktop::GetWindowText(WindowHandle window) {
+  auto d = threadDisplay(displayName_);
+  if (!d) return std::unexpected(d.error());
+  ErrorTrap trap(*d);
+  auto title = byteProperty(*d, window, "_NET_WM_NAME", atom(*d, "UTF8_STRING"));
+  if (!title) title = legacyName(*d, window);
+  if (trap.failed()) return failf("error reading the window title: {}", trap.message());
+  return truncateUtf16(sanitizeUtf8(title.value_or("")), kTitleUnits);
+}
+
+ProcessId LinuxDesktop::GetWindowThreadProcessId(WindowHandle window) {
+  Display* d = display();
+  if (!d) return 0;
+  ErrorTrap trap(d);
+  auto pid = longProperty(d, window, "_NET_WM_PID", XA_CARDINAL);
+  if (pid && !pid->empty() && (*pid)[0] != 0) return static_cast<ProcessId>((*pid)[0]);
+  if (trap.failed()) return 0;
+  return pidFromServer(d, window);
+}
+
+Result<Rect> LinuxDesktop::GetWindowRect(WindowHandle window) {
+  auto d = threadDisplay(displayName_);
+  if (!d) return std::unexpected(d.error());
+  ErrorTrap trap(*d);
+  Window root = 0, child = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (!XGetGeometry(*d, window, &root, &x, &y, &width, &height, &border, &depth) ||
+      !XTranslateCoordinates(*d, window, root, 0, 0, &x, &y, &child))
+    return failf("error reading the window rectangle: {}", trap.message());
+  // The frame the window manager added, left, right, top, bottom.
+  auto extents = longProperty(*d, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+  long left = 0, right = 0, top = 0, bottom = 0;
+  if (extents && extents->size() == 4) {
+    left = static_cast<long>((*extents)[0]);
+    right = static_cast<long>((*extents)[1]);
+    top = static_cast<long>((*extents)[2]);
+    bottom = static_cast<long>((*extents)[3]);
+  }
+  long outerLeft = x - static_cast<long>(border) - left;
+  long outerTop = y - static_cast<long>(border) - top;
+  long outerWidth = static_cast<long>(width + 2 * border) + left + right;
+  long outerHeight = static_cast<long>(height + 2 * border) + top + bottom;
+  return Rect{static_cast<int32_t>(outerLeft), static_cast<int32_t>(outerTop),
+              static_cast<int32_t>(outerLeft + outerWidth),
+              static_cast<int32_t>(outerTop + outerHeight)};
+}
+
+bool LinuxDesktop::IsShellWindow(WindowHandle window) {
+  Display* d = display();
+  if (!d) return false;
+  ErrorTrap trap(d);
+  auto types = longProperty(d, window, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+  if (!types) return false;
+  Atom desktop = atom(d, "_NET_WM_WINDOW_TYPE_DESKTOP"), dock = atom(d, "_NET_WM_WINDOW_TYPE_DOCK");
+  return std::any_of(types->begin(), types->end(),
+                     [&](unsigned long t) { return t == desktop || t == dock; });
+}
+
+}  // namespace vh::os

@@ -1,0 +1,98 @@
+// Placing windows on the real desktop: the outer rectangle lands where asked, also after the
+// window was minimised or maximised.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+#include "os/linux/desktop.h"
+#include "tests/x11/support/x_session.h"
+
+namespace vh::os {
+namespace {
+
+using namespace x11test;
+
+constexpr Rect kTarget{2020, 100, 2980, 700};  // (2020, 100) 960 x 600, on the middle monitor
+
+Rect asRect(Geometry g) {
+  return {g.x, g.y, g.x + g.width, g.y + g.height};
+}
+
+void place(LinuxDesktop& desktop, Window w) {
+  ASSERT_TRUE(desktop.SetWindowPos(w, 0, 2020, 100, 960, 600, SWP_NOZORDER | SWP_SHOWWINDOW));
+}
+
+// Placement is applied by the window manager a moment later.
+bool landsOn(LinuxDesktop& desktop, Window w, Rect expected) {
+  return waitUntil([&] {
+    return desktop.GetWindowRect(w).value_or(Rect{}) == expected &&
+           asRect(frameGeometry(w)) == expected;
+  });
+}
+
+TEST(LinuxWindowPlacement, OuterRectangleLandsExactlyWhereAsked) {
+  LinuxDesktop desktop;
+  TestWindow w({.title = "placed", .x = 50, .y = 50, .width = 300, .height = 200});
+  ASSERT_NE(w.window(), 0u);
+  place(desktop, w.window());
+  EXPECT_TRUE(landsOn(desktop, w.window(), kTarget))
+      << "now at " << desktop.GetWindowRect(w.window())->Left << ","
+      << desktop.GetWindowRect(w.window())->Top;
+}
+
+TEST(LinuxWindowPlacement, XtermKeepsThePositionAndRoundsTheSizeToItsCharacterCells) {
+  LinuxDesktop desktop;
+  ChildProcess term = startXterm("placed xterm");
+  Window w = waitForClient(term.pid());
+  ASSERT_NE(w, 0u);
+  place(desktop, w);
+  // xterm asks for resize increments of one character cell, so the window manager may shrink
+  // the size to a whole number of cells: compare with what the window manager reports.
+  Rect settled;
+  ASSERT_TRUE(waitUntil([&] {
+    settled = asRect(frameGeometry(w));
+    return settled.Left == 2020 && settled.Top == 100 &&
+           desktop.GetWindowRect(w).value_or(Rect{}) == settled;
+  }));
+  EXPECT_LE(settled.Right - settled.Left, 960);
+  EXPECT_GT(settled.Right - settled.Left, 960 - 20);
+  EXPECT_LE(settled.Bottom - settled.Top, 600);
+  EXPECT_GT(settled.Bottom - settled.Top, 600 - 30);
+}
+
+TEST(LinuxWindowPlacement, MinimisedWindowIsRestoredThenPlacedExactly) {
+  LinuxDesktop desktop;
+  TestWindow w({.title = "minimised", .x = 200, .y = 200});
+  ASSERT_NE(w.window(), 0u);
+  xdotool({"windowminimize", "--sync", std::to_string(w.window())});
+  ASSERT_TRUE(waitUntil([&] { return hasWmState(w.window(), "_NET_WM_STATE_HIDDEN"); }));
+
+  desktop.ShowWindow(w.window(), SW_RESTORE);
+  EXPECT_TRUE(desktop.IsWindowVisible(w.window()));
+  place(desktop, w.window());
+  EXPECT_TRUE(landsOn(desktop, w.window(), kTarget));
+}
+
+TEST(LinuxWindowPlacement, MaximisedWindowIsRestoredThenPlacedExactly) {
+  LinuxDesktop desktop;
+  TestWindow w({.title = "maximised", .x = 200, .y = 200});
+  ASSERT_NE(w.window(), 0u);
+  maximize(w.window());
+  ASSERT_TRUE(waitUntil([&] { return hasWmState(w.window(), "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
+
+  desktop.ShowWindow(w.window(), SW_RESTORE);
+  EXPECT_FALSE(hasWmState(w.window(), "_NET_WM_STATE_MAXIMIZED_HORZ"));
+  place(desktop, w.window());
+  EXPECT_TRUE(landsOn(desktop, w.window(), kTarget));
+}
+
+TEST(LinuxWindowPlacement, AWindowThatIsGoneIsAnError) {
+  LinuxDesktop desktop;
+  EXPECT_FALSE(desktop.SetWindowPos(0x7ffffff, 0, 0, 0, 500, 500, 0x0044));
+}
+
+}  // namespace
+}  // namespace vh::os

@@ -1,0 +1,107 @@
+// Reading windows on the real desktop: search order, titles, owners and outer rectangles.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include "base/text.h"
+#include "os/linux/desktop.h"
+#include "tests/x11/support/x_session.h"
+
+namespace vh::os {
+namespace {
+
+using namespace x11test;
+
+Rect asRect(Geometry g) {
+  return {g.x, g.y, g.x + g.width, g.y + g.height};
+}
+
+TEST(LinuxWindowSearch, FindsByTitleSubstringIgnoringCaseAndTheFrontmostWins) {
+  LinuxDesktop desktop;
+  TestWindow back({.title = "Quarterly REPORT draft", .x = 100, .y = 100});
+  ASSERT_NE(back.window(), 0u);
+  TestWindow front({.title = "report viewer", .x = 300, .y = 300});
+  ASSERT_NE(front.window(), 0u);
+  xdotool({"windowactivate", "--sync", std::to_string(front.window())});
+  EXPECT_EQ(findWindowHandle(desktop, 0, "RePoRt"), front.window());
+
+  xdotool({"windowactivate", "--sync", std::to_string(back.window())});
+  EXPECT_EQ(findWindowHandle(desktop, 0, "RePoRt"), back.window());
+  EXPECT_EQ(findWindowHandle(desktop, 0, "viewer"), front.window());
+  EXPECT_EQ(findWindowHandle(desktop, 0, "no such window"), 0u);
+}
+
+TEST(LinuxWindowSearch, FindsTheWindowOfAProcessWithOrWithoutItsOwnPidProperty) {
+  LinuxDesktop desktop;
+  TestWindow tagged({.title = "tagged window"});
+  TestWindow untagged({.title = "untagged window", .x = 600, .pid = false});
+  ChildProcess term = startXterm("terminal window");
+  Window termWindow = waitForClient(term.pid());
+  ASSERT_NE(tagged.window(), 0u);
+  ASSERT_NE(untagged.window(), 0u);
+  ASSERT_NE(termWindow, 0u);
+
+  EXPECT_EQ(findWindowHandle(desktop, tagged.pid(), ""), tagged.window());
+  EXPECT_EQ(findWindowHandle(desktop, term.pid(), ""), termWindow);
+  // Without _NET_WM_PID the X server still knows which client made the window.
+  EXPECT_EQ(desktop.GetWindowThreadProcessId(untagged.window()),
+            static_cast<ProcessId>(untagged.pid()));
+  EXPECT_EQ(findWindowHandle(desktop, untagged.pid(), ""), untagged.window());
+}
+
+TEST(LinuxWindowReading, TitlesComeFromEitherNamePropertyAndAreCappedAt511Units) {
+  LinuxDesktop desktop;
+  std::string longTitle;
+  for (int i = 0; i < 300; ++i) longTitle += "\xC3\xBC\xF0\x9F\x98\x80";  // ü and an emoji: 3 units
+  TestWindow wide({.title = longTitle});
+  ChildProcess term = startXterm("Grüße aus xterm");
+  Window termWindow = waitForClient(term.pid());
+  ASSERT_NE(wide.window(), 0u);
+  ASSERT_NE(termWindow, 0u);
+
+  auto title = desktop.GetWindowText(wide.window());
+  ASSERT_TRUE(title);
+  EXPECT_EQ(utf16Length(*title), 511u);  // 170 pairs (510 units) and one more ü
+  EXPECT_TRUE(startsWith(longTitle, *title));
+  // xterm sets only WM_NAME, in Latin-1.
+  EXPECT_EQ(desktop.GetWindowText(termWindow).value_or(""), "Grüße aus xterm");
+  EXPECT_FALSE(desktop.GetWindowText(0x7ffffff));
+}
+
+TEST(LinuxWindowReading, OuterRectangleIsTheFrameAndHiddenWindowsAreNotVisible) {
+  LinuxDesktop desktop;
+  TestWindow w({.title = "framed", .x = 2100, .y = 150, .width = 500, .height = 400});
+  ASSERT_NE(w.window(), 0u);
+  EXPECT_TRUE(desktop.IsWindowVisible(w.window()));
+  Rect frame;
+  ASSERT_TRUE(waitUntil([&] {
+    frame = asRect(frameGeometry(w.window()));
+    return desktop.GetWindowRect(w.window()).value_or(Rect{}) == frame;
+  })) << "ours "
+      << desktop.GetWindowRect(w.window())->Left << " frame " << frame.Left;
+  // The frame adds to the client's 500 x 400.
+  EXPECT_GT(frame.Right - frame.Left, 500);
+  EXPECT_GT(frame.Bottom - frame.Top, 400);
+
+  xdotool({"windowminimize", "--sync", std::to_string(w.window())});
+  EXPECT_FALSE(desktop.IsWindowVisible(w.window()));
+  EXPECT_FALSE(desktop.IsWindowVisible(0x7ffffff));
+  EXPECT_FALSE(desktop.GetWindowRect(0x7ffffff));
+}
+
+TEST(LinuxWindowReading, DocksAndDesktopWindowsAreShellWindows) {
+  LinuxDesktop desktop;
+  TestWindow dock({.title = "panel", .type = "dock"});
+  TestWindow background({.title = "desktop icons", .type = "desktop"});
+  TestWindow normal({.title = "editor"});
+  ASSERT_NE(normal.window(), 0u);
+  ASSERT_NE(dock.window(), 0u);
+  ASSERT_NE(background.window(), 0u);
+  EXPECT_TRUE(desktop.IsShellWindow(dock.window()));
+  EXPECT_TRUE(desktop.IsShellWindow(background.window()));
+  EXPECT_FALSE(desktop.IsShellWindow(normal.window()));
+}
+
+}  // namespace
+}  // namespace vh::os
