@@ -1,0 +1,99 @@
+// Shell services against the real tools: xdg-open (replaced by a recording script on PATH),
+// gsettings (with the keyfile backend in a private folder) and the autostart folder.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/files.h"
+#include "os/desktop.h"
+#include "os/linux/shell.h"
+#include "tests/x11/support/child_process.h"
+#include "tests/x11/support/x_session.h"
+
+namespace vh::os {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LinuxShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = fs::temp_directory_path() / ("vornhall-shell-" + std::to_string(getpid()));
+    fs::create_directories(home / "bin");
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv("GSETTINGS_BACKEND", "keyfile", 1);
+  }
+  void TearDown() override {
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("GSETTINGS_BACKEND");
+    fs::remove_all(home);
+  }
+  std::string read(const fs::path& path) { return readWholeFile(path).value_or("<missing>"); }
+
+  fs::path home;
+  LinuxShell shell;
+};
+
+TEST_F(LinuxShellTest, OpenHandsTheTargetToXdgOpenAsOneArgument) {
+  // A stand-in xdg-open that records its arguments, one per line.
+  fs::path script = home / "bin" / "xdg-open";
+  std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > "
+                        << (home / "opened").string() << ".tmp\nmv " << (home / "opened").string()
+                        << ".tmp " << (home / "opened").string() << "\n";
+  fs::permissions(script, fs::perms::owner_all);
+  std::string path = std::getenv("PATH");
+  setenv("PATH", ((home / "bin").string() + ":" + path).c_str(), 1);
+
+  std::string target = "steam://run/570; touch /tmp/x $(id)";
+  auto opened = shell.ShellExecute(0, "open", target, "", "", SW_SHOW);
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_TRUE(opened) << opened.error().message();
+  ASSERT_TRUE(x11test::waitUntil([&] { return fs::exists(home / "opened"); }));
+  EXPECT_EQ(read(home / "opened"), target + "\n");
+}
+
+TEST_F(LinuxShellTest, OpenFailsWhenXdgOpenCannotBeStarted) {
+  std::string path = std::getenv("PATH");
+  setenv("PATH", (home / "bin").c_str(), 1);
+  auto opened = shell.ShellExecute(0, "open", "https://example.org", "", "", SW_SHOW);
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error().message(), "failed to start xdg-open: No such file or directory");
+  EXPECT_FALSE(shell.ShellExecute(0, "open", std::string("a\0b", 3), "", "", SW_SHOW));
+}
+
+TEST_F(LinuxShellTest, ThemeSetsTheColourScheme) {
+  auto scheme = [] {
+    return x11test::runCommand({"gsettings", "get", "org.gnome.desktop.interface", "color-scheme"})
+        .output;
+  };
+  ASSERT_TRUE(shell.SetWindowsTheme(true));
+  EXPECT_EQ(scheme(), "'prefer-dark'\n");
+  ASSERT_TRUE(shell.SetWindowsTheme(false));
+  EXPECT_EQ(scheme(), "'default'\n");
+}
+
+TEST_F(LinuxShellTest, AutoStartWritesAndRemovesTheQuotedEntry) {
+  fs::path entry = home / "config" / "autostart" / "vornhall.desktop";
+  ASSERT_TRUE(shell.SetAutoStart(false, "/opt/vornhall"));  // never written: still fine
+
+  ASSERT_TRUE(shell.SetAutoStart(true, "/opt/My Apps/vornhall"));
+  std::string text = read(entry);
+  EXPECT_NE(text.find("\nExec=\"/opt/My Apps/vornhall\"\n"), std::string::npos) << text;
+  struct stat info {};
+  ASSERT_EQ(stat(entry.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+
+  ASSERT_TRUE(shell.SetAutoStart(false, "/opt/My Apps/vornhall"));
+  EXPECT_FALSE(fs::exists(entry));
+}
+
+}  // namespace
+}  // namespace vh::os
