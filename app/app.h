@@ -1,0 +1,108 @@
+#pragma once
+// The one application object: it owns the engine's WorkspaceManager, the HotkeyManager and the
+// statistics samples, knows the window framework once start-up has run, and offers every
+// operation the page may call through one table. Framework-free: the GTK host, the test host
+// and the unit tests drive the same object.
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/bound_operations.h"
+#include "app/config_paths.h"
+#include "app/framework.h"
+#include "app/hotkey_manager.h"
+#include "app/locale_resolver.h"
+#include "app/periodic_task.h"
+#include "app/settings.h"
+#include "app/system_stats.h"
+#include "app/tray.h"
+#include "base/tasks.h"
+#include "engine/manager.h"
+#include "os/platform.h"
+
+namespace vh {
+
+class App {
+ public:
+  // `paths` defaults to the platform's configuration folder; tests point it elsewhere.
+  explicit App(os::Platform platform, ConfigPaths paths = ConfigPaths());
+  ~App() { shutdown(); }
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Runs the start-up sequence once the window exists; the framework calls it in a task of its
+  // own. `tray` may be null when the desktop has none.
+  void startup(Framework& framework, Tray* tray = nullptr);
+  // The framework's before-close handler: saves the window geometry. The close may proceed.
+  void beforeClose() { SaveWindowState(); }
+  // Stops the focus-trigger watcher, removes the hotkeys, waits for running activations and
+  // detaches the framework. Call it before the framework goes away; the destructor calls it too.
+  void shutdown();
+
+  // Every operation the page may call, by name.
+  OperationTable operations();
+
+  // Configuration files.
+  Result<void> ensureConfigDirs();
+  std::optional<WindowState> loadWindowState();
+  void SaveWindowState();
+  AppSettings GetSettings();
+  Result<void> SaveSettings(const AppSettings& settings);
+  std::string GetLocale();
+  Result<void> SetLocale(const std::string& tag);
+
+  // Workspace library.
+  Result<std::vector<Workspace>> GetWorkspaces();
+  Result<void> SaveWorkspace(const Workspace& workspace);
+  Result<void> DeleteWorkspace(const std::string& id);
+  Result<void> ActivateWorkspace(const std::string& id);
+  Result<void> TeardownActiveWorkspace() { return manager_.TeardownActiveWorkspace(); }
+  std::shared_ptr<const Workspace> GetActiveWorkspace() { return manager_.ActiveWorkspace(); }
+  Result<std::vector<os::CapturedWindow>> CaptureCurrentLayout();
+  Result<std::vector<os::Monitor>> GetMonitors() { return os::GetMonitors(platform_.desktop); }
+
+  SystemStats GetSystemStats() { return stats_.GetSystemStats(); }
+
+  // One focus-trigger poll: the first rule naming the foreground program activates its
+  // workspace unless that one is already active.
+  void focusTriggerTick();
+
+  // Registers the workspace's hotkey with a callback that activates it; callers log.
+  Result<void> registerWorkspaceHotkey(const std::string& id, const std::string& hotkey);
+
+  WorkspaceManager& manager() { return manager_; }
+  HotkeyManager& hotkeys() { return hotkeys_; }
+  const ConfigPaths& paths() const { return paths_; }
+  os::Platform& platform() { return platform_; }
+  // Null until start-up has run.
+  Framework* framework() const { return framework_.load(std::memory_order_acquire); }
+  Tray* tray() const { return tray_.load(std::memory_order_acquire); }
+  void log(std::string_view line) { manager_.Log(line); }
+
+ private:
+  void restoreWindowGeometry(Framework& framework);
+  void registerStoredHotkeys();
+  std::string workspaceIcon(const Workspace& workspace);
+  // Under settingsMu.
+  AppSettings readSettingsLocked();
+  Result<void> saveSettingsLocked(const AppSettings& settings);
+
+  os::Platform platform_;
+  ConfigPaths paths_;
+  WorkspaceManager manager_;
+  HotkeyManager hotkeys_;
+  StatsSampler stats_;
+  LocaleResolver locales_;
+  std::atomic<Framework*> framework_{nullptr};
+  std::atomic<Tray*> tray_{nullptr};
+  std::mutex settingsMu;
+  PeriodicTask focusWatcher_;
+  TaskGroup activations_;
+};
+
+}  // namespace vh
