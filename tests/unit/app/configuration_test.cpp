@@ -58,10 +58,10 @@ TEST_F(ConfigurationTest, SetLocaleComparesExactlyAndRelabelsTheTray) {
   app.startup(framework, &tray);
 
   EXPECT_EQ(callError("SetLocale", args("PT-BR")), "unsupported locale: PT-BR");
-  EXPECT_FALSE(fs::exists(settingsFile()));
+  EXPECT_EQ(decodeSettings(readText(settingsFile()))->Locale, "en");  // as start-up stored it
   ASSERT_TRUE(call("SetLocale", args("pt-BR")));
   EXPECT_EQ(decodeSettings(readText(settingsFile()))->Locale, "pt-BR");
-  EXPECT_EQ(tray.labels, std::vector<std::string>{"pt-BR"});
+  EXPECT_EQ(tray.labels, (std::vector<std::string>{"en", "pt-BR"}));  // start-up, then the change
 }
 
 TEST_F(ConfigurationTest, MalformedOrMistypedSettingsGiveTheWholeDefaultRecord) {
