@@ -6,29 +6,20 @@ namespace vh {
 
 using namespace std::chrono_literals;
 
-namespace {
-// TODO(linux): use os::GetActiveWindowExecutablePath once the layout-capture code lands.
-Result<std::string> foregroundExecutablePath(os::Desktop& desktop) {
-  os::WindowHandle window = desktop.GetForegroundWindow();
-  if (window == 0) return fail("no active foreground window");
-  os::ProcessId pid = desktop.GetWindowThreadProcessId(window);
-  if (pid == 0) return fail("failed to get active window process ID");
-  return desktop.GetProcessExecutablePath(pid);
-}
-}  // namespace
-
 App::App(os::Platform platform, ConfigPaths paths)
     : platform_(platform),
       paths_(std::move(paths)),
       manager_(platform),
       hotkeys_(platform.hotkeys),
       stats_(platform.probe, platform.clock, [this](const std::string& line) { log(line); }),
-      locales_(platform.shell) {}
+      locales_(platform.shell),
+      docker_(platform.processes) {}
 
 void App::shutdown() {
   focusWatcher_.stop();
   hotkeys_.UnregisterAll();
   activations_.wait();
+  startupTasks_.wait();
   manager_.SetOnLog(nullptr);
   framework_.store(nullptr, std::memory_order_release);
   tray_.store(nullptr, std::memory_order_release);
@@ -46,12 +37,7 @@ void App::startup(Framework& framework, Tray* tray) {
   (void)ensureConfigDirs();
   registerStoredHotkeys();
 
-  AppSettings settings = GetSettings();
-  if (settings.AutoStartDocker) {
-    // TODO(services): start the Docker auto-start task here once the Docker services land.
-  }
-  // TODO(services): start the sign-in sync task with `settings` once the Docker services land.
-
+  startAutoStartTasks();
   focusWatcher_.start(platform_.clock, 3s, [this] { focusTriggerTick(); });
   if (tray != nullptr) {
     tray->Setup();
@@ -85,6 +71,16 @@ void App::restoreWindowGeometry(Framework& framework) {
   }
 }
 
+void App::startAutoStartTasks() {
+  AppSettings settings = GetSettings();
+  if (settings.AutoStartDocker)
+    startupTasks_.start(
+        [this] { runDockerAutoStart(docker_, platform_.processes, logFunction()); });
+  startupTasks_.start([this, autoStartApp = settings.AutoStartApp] {
+    runAutoStartSync(platform_.shell, platform_.processes, autoStartApp, logFunction());
+  });
+}
+
 void App::registerStoredHotkeys() {
   auto workspaces = GetWorkspaces();
   if (!workspaces) return;
@@ -106,7 +102,7 @@ void App::focusTriggerTick() {
   AppSettings settings = GetSettings();
   if (settings.TriggerRules.empty()) return;
 
-  auto path = foregroundExecutablePath(platform_.desktop);
+  auto path = os::GetActiveWindowExecutablePath(platform_.desktop);
   if (!path || path->empty()) return;
   std::string foreground = toLower(fileNameOf(*path));
   if (foreground.empty()) return;

@@ -12,14 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "app/backup.h"
 #include "app/bound_operations.h"
 #include "app/config_paths.h"
+#include "app/docker.h"
 #include "app/framework.h"
 #include "app/hotkey_manager.h"
 #include "app/locale_resolver.h"
 #include "app/periodic_task.h"
 #include "app/settings.h"
 #include "app/system_stats.h"
+#include "app/templates.h"
 #include "app/tray.h"
 #include "base/tasks.h"
 #include "engine/manager.h"
@@ -68,6 +71,19 @@ class App {
 
   SystemStats GetSystemStats() { return stats_.GetSystemStats(); }
 
+  // Backup, templates, Docker and the browser; those that need the window do nothing before
+  // start-up.
+  Result<void> ExportWorkspaces();
+  Result<void> ImportWorkspaces();
+  std::vector<WorkspaceTemplate> GetTemplates();
+  Result<void> InstallTemplate(const std::string& id);
+  std::string StartDocker() { return vh::StartDocker(platform_.processes, logFunction()); }
+  std::string CheckDockerStatus() { return docker_.CheckDockerStatus(); }
+  Result<void> OpenURL(const std::string& address);
+
+  // The display icon of a workspace: its first resolvable game step's, else its stored one.
+  std::string workspaceIcon(const Workspace& workspace);
+
   // One focus-trigger poll: the first rule naming the foreground program activates its
   // workspace unless that one is already active.
   void focusTriggerTick();
@@ -83,11 +99,16 @@ class App {
   Framework* framework() const { return framework_.load(std::memory_order_acquire); }
   Tray* tray() const { return tray_.load(std::memory_order_acquire); }
   void log(std::string_view line) { manager_.Log(line); }
+  LogFunction logFunction() {
+    return [this](std::string line) { log(line); };
+  }
 
  private:
   void restoreWindowGeometry(Framework& framework);
   void registerStoredHotkeys();
-  std::string workspaceIcon(const Workspace& workspace);
+  void startAutoStartTasks();
+  BackupHooks backupHooks();
+  TemplateHooks templateHooks();
   // Under settingsMu.
   AppSettings readSettingsLocked();
   Result<void> saveSettingsLocked(const AppSettings& settings);
@@ -98,11 +119,13 @@ class App {
   HotkeyManager hotkeys_;
   StatsSampler stats_;
   LocaleResolver locales_;
+  DockerStatusChecker docker_;
   std::atomic<Framework*> framework_{nullptr};
   std::atomic<Tray*> tray_{nullptr};
   std::mutex settingsMu;
   PeriodicTask focusWatcher_;
   TaskGroup activations_;
+  TaskGroup startupTasks_;
 };
 
 }  // namespace vh

@@ -1,10 +1,10 @@
 // The workspace library of App: one JSON file per workspace in the workspaces folder, kept in
 // step with the hotkey registrations, and activation handed to the engine.
 
-#include <algorithm>
 #include <system_error>
 
 #include "app/app.h"
+#include "app/workspace_files.h"
 #include "base/files.h"
 #include "base/text.h"
 
@@ -26,23 +26,6 @@ Result<std::string> lookupGameIcon(os::GameIcons& icons, const LaunchStep& step)
   return icons.GetBattleNetGameIconBase64(step.Executable);
 }
 
-// The entries' names in byte order; folders are left out.
-Result<std::vector<std::string>> listFileNames(const fs::path& dir) {
-  std::error_code ec;
-  fs::directory_iterator it(dir, ec);
-  if (ec) return std::unexpected(Error(fmt::format("open {}: {}", dir.string(), ec.message())));
-  std::vector<std::string> names;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    std::error_code typeError;
-    if (it->is_directory(typeError)) continue;
-    names.push_back(it->path().filename().string());
-  }
-  if (ec) return std::unexpected(Error(fmt::format("read {}: {}", dir.string(), ec.message())));
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace
 
 std::string App::workspaceIcon(const Workspace& workspace) {
@@ -57,12 +40,11 @@ std::string App::workspaceIcon(const Workspace& workspace) {
 Result<std::vector<Workspace>> App::GetWorkspaces() {
   auto dir = paths_.workspacesDir();
   if (!dir) return std::unexpected(dir.error());
-  auto names = listFileNames(*dir);
-  if (!names) return failWrap("failed to read workspaces folder", names.error());
+  auto names = listWorkspaceFiles(*dir);
+  if (!names) return std::unexpected(names.error());
 
   std::vector<Workspace> workspaces;
   for (const std::string& name : *names) {
-    if (!endsWith(toLower(name), ".json")) continue;
     auto ws = WorkspaceManager::LoadWorkspaceFile(*dir / name);
     if (!ws) continue;  // unreadable or invalid documents are left out silently
     ws->Icon = workspaceIcon(*ws);
@@ -126,8 +108,8 @@ Result<void> App::ActivateWorkspace(const std::string& id) {
 }
 
 Result<std::vector<os::CapturedWindow>> App::CaptureCurrentLayout() {
-  // TODO(linux): os::GetVisibleWindows(platform_.desktop, ownName) once layout capture lands.
-  return fail("layout capture is not available yet");
+  std::string ownName = toLower(fileNameOf(platform_.processes.ownExecutablePath()));
+  return os::GetVisibleWindows(platform_.desktop, ownName);
 }
 
 }  // namespace vh

@@ -2,8 +2,10 @@
 // the result. An operation without a result answers null.
 
 #include "app/app.h"
+#include "app/app_info.h"
 #include "app/operation_arguments.h"
 #include "app/platform_json.h"
+#include "os/icons/badges.h"
 
 namespace vh {
 
@@ -108,6 +110,51 @@ OperationTable App::operations() {
   // Statistics.
   add("GetSystemStats", [this](std::string name) {
     return withoutArguments(name, [this] { return Result<json::Value>(toJson(GetSystemStats())); });
+  });
+
+  // Backup and templates.
+  add("ExportWorkspaces", [this](std::string name) {
+    return withoutArguments(name, [this] { return nothingOr(ExportWorkspaces()); });
+  });
+  add("ImportWorkspaces", [this](std::string name) {
+    return withoutArguments(name, [this] { return nothingOr(ImportWorkspaces()); });
+  });
+  add("GetTemplates", [this](std::string name) {
+    return withoutArguments(name, [this] {
+      json::Value list = json::Value::array();
+      for (const WorkspaceTemplate& entry : GetTemplates()) list.push_back(toJson(entry));
+      return Result<json::Value>(std::move(list));
+    });
+  });
+  add("InstallTemplate", [this](std::string name) {
+    return withArgument<std::string>(
+        name, [this](std::string id) { return nothingOr(InstallTemplate(id)); });
+  });
+
+  // Docker, application info, the browser and the badges.
+  add("StartDocker", [this](std::string name) {
+    return withoutArguments(name, [this] { return Result<json::Value>(StartDocker()); });
+  });
+  add("CheckDockerStatus", [this](std::string name) {
+    return withoutArguments(name, [this] { return Result<json::Value>(CheckDockerStatus()); });
+  });
+  add("GetAppInfo", [this](std::string name) {
+    return withoutArguments(
+        name, [this] { return Result<json::Value>(toJson(GetAppInfo(platform_.processes))); });
+  });
+  add("OpenURL", [this](std::string name) {
+    return withArgument<std::string>(
+        name, [this](std::string address) { return nothingOr(OpenURL(address)); });
+  });
+  add("GetDefaultIcon", [](std::string name) {
+    return withoutArguments(name, [] { return Result<json::Value>(os::defaultIconDataUri()); });
+  });
+  add("GetBattleNetClientIcon", [this](std::string name) {
+    return withoutArguments(name, [this]() -> Result<json::Value> {
+      auto icon = os::battleNetClientIcon(platform_.icons);
+      if (!icon) return std::unexpected(icon.error());
+      return json::Value(*icon);
+    });
   });
 
   return table;

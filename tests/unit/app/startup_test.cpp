@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tests/unit/app/app_fixture.h"
 
 namespace vh {
@@ -92,6 +94,22 @@ TEST_F(StartupTest, EveryStoredHotkeyIsRegisteredAndADuplicateIsLogged) {
             "another program");
   EXPECT_TRUE(app.hotkeys().isRegistered("a"));
   EXPECT_FALSE(app.hotkeys().isRegistered("b"));
+}
+
+TEST_F(StartupTest, AutoStartSettingsAreAppliedOnceByTheirTasks) {
+  writeText(settingsFile(), R"({"auto_start_docker": true, "auto_start_app": true})");
+  app.startup(framework);
+  auto logged = [&](const std::string& line) {
+    return testing::eventually([&] {
+      auto lines = framework.logLines();
+      return std::find(lines.begin(), lines.end(), line) != lines.end();
+    });
+  };
+  EXPECT_TRUE(
+      logged("[SYSTEM] Auto-start Docker is enabled. Docker services are already running."));
+  EXPECT_TRUE(logged("[SYSTEM] Auto-start Vornhall is enabled and verified in registry."));
+  EXPECT_EQ(fakes.shell.autoStarts(),
+            (std::vector<std::pair<bool, std::string>>{{true, "/opt/vornhall/vornhall"}}));
 }
 
 TEST_F(StartupTest, EngineLinesReachThePageAsEvents) {
