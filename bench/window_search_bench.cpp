@@ -1,0 +1,78 @@
+// One window search over 30 and over 100 windows on a private Xvfb + openbox desktop: our
+// findWindowHandle on the program's open connection against `xdotool search --onlyvisible
+// --name`, the usual command-line way, on the same desktop. The window searched for is the
+// backmost, so both walk every window.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "os/linux/desktop.h"
+#include "tests/x11/support/x_session.h"
+
+namespace {
+
+using namespace vh::x11test;
+
+std::vector<std::unique_ptr<TestWindow>> windows;
+
+// Grows or shrinks the desktop to `count` windows; the first one, the needle, always stays.
+void ensureWindows(size_t count) {
+  while (windows.size() > count) windows.pop_back();
+  while (windows.size() < count) {
+    std::string title =
+        windows.empty() ? "needle window" : "bench window " + std::to_string(windows.size());
+    windows.push_back(std::make_unique<TestWindow>(TestWindowOptions{
+        .title = title, .x = static_cast<int>(40 * (windows.size() % 50)), .y = 60}));
+    windows.back()->window();
+  }
+  waitUntil([&] { return clientWindows().size() == count; });
+}
+
+void FindWindowHandle(benchmark::State& state) {
+  ensureWindows(static_cast<size_t>(state.range(0)));
+  vh::os::LinuxDesktop desktop;
+  vh::os::WindowHandle expected = windows.front()->window();
+  for (auto _ : state) {
+    auto found = vh::os::findWindowHandle(desktop, 0, "NEEDLE");
+    if (found != expected) state.SkipWithError("the needle was not found");
+    benchmark::DoNotOptimize(found);
+  }
+}
+
+void XdotoolSearch(benchmark::State& state) {
+  ensureWindows(static_cast<size_t>(state.range(0)));
+  std::string expected = std::to_string(windows.front()->window()) + "\n";
+  for (auto _ : state) {
+    auto result = runCommand({"xdotool", "search", "--onlyvisible", "--name", "needle"});
+    if (result.output != expected) state.SkipWithError("xdotool did not find the needle");
+  }
+}
+
+// Side by side per window count.
+BENCHMARK(FindWindowHandle)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(XdotoolSearch)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindWindowHandle)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(XdotoolSearch)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  try {
+    session().start();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "the benchmark desktop did not come up: %s\n", e.what());
+    session().stop();
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  windows.clear();
+  session().stop();
+  benchmark::Shutdown();
+  return 0;
+}
