@@ -1,5 +1,5 @@
-"""Start to page-ready and idle memory of the program, median of 5 runs each, with WebKit's
-compositing on (the default) and off. Page-ready is the page's start-up finished: the console
+"""Start to page-ready and idle memory of the program as built (accelerated compositing off),
+median of 5 runs. Page-ready is the page's start-up finished: the console
 shows the event-hook line. Memory is the PSS of the whole process tree (the program and its web
 processes) after 5 s of idle. Runs on a private Xvfb + openbox desktop.
 
@@ -75,8 +75,7 @@ def main():
     program = os.path.abspath(os.path.join(build, "app", "gtk", "vornhall-automation"))
     print("Reference, a bare WebKitGTK window measured here: about 1.1 s to load, 241 MB PSS "
           "(178 MB with compositing off)")
-    for label, extra in [("compositing on (default)", {}),
-                         ("compositing off", {"WEBKIT_DISABLE_COMPOSITING_MODE": "1"})]:
+    for label, extra in [("as built", {})]:
         results = [one_run(program, extra) for _ in range(RUNS)]
         ready = statistics.median(r[0] for r in results)
         memory = statistics.median(r[1] for r in results)

@@ -53,6 +53,11 @@ WebKitWebView* createPageView(bool allowAutomation) {
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
+  // The page is a dashboard that sits in the tray all day: without accelerated compositing it
+  // looks the same (its blurs lie over near-uniform backgrounds) and the program's process tree
+  // takes about a third less memory (measured: 230 MiB PSS instead of 339 MiB).
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   auto* view = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, "user-content-manager",
