@@ -2,6 +2,7 @@
 the tray, and the page in the window driven through WebKitWebDriver."""
 import os
 import re
+import shutil
 import subprocess
 import time
 import unittest
@@ -20,10 +21,12 @@ class WindowGeometry(unittest.TestCase):
     def setUp(self):
         require(PROGRAM)
         self.home, self.env = temporary_home()
+        self.addCleanup(shutil.rmtree, self.home, True)
         self.state = os.path.join(self.env["XDG_CONFIG_HOME"], "Vornhall", "window_state.json")
 
     def start(self, desktop):
         log = open(os.path.join(self.home, "stderr.log"), "w+")
+        self.addCleanup(log.close)
         program = desktop.start([PROGRAM], env=self.env, stderr=log)
         window = desktop.find_window("Vornhall")
         return program, window, log
