@@ -108,7 +108,10 @@ void listen(std::shared_ptr<Listener> l) {
 
 class X11HotkeyRegistration final : public HotkeyRegistration {
  public:
-  X11HotkeyRegistration(std::shared_ptr<Listener> listener) : listener_(std::move(listener)) {
+  explicit X11HotkeyRegistration(std::shared_ptr<Listener> listener)
+      : listener_(std::move(listener)) {
+    // Under the lock: a notice may call Unregister on the new thread straight away.
+    std::lock_guard lock(mu_);
     thread_ = std::thread(listen, listener_);
   }
   ~X11HotkeyRegistration() override { Unregister(); }

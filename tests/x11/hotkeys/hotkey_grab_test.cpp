@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "os/linux/hotkeys.h"
 #include "tests/x11/support/x_session.h"
@@ -62,14 +63,19 @@ TEST(X11Hotkeys, UnregisterReleasesTheCombinationAndEndsTheNotices) {
 
 TEST(X11Hotkeys, AListenerCanBeStoppedFromItsOwnNotice) {
   X11HotkeyFacility hotkeys;
+  std::mutex mu;
   std::unique_ptr<HotkeyRegistration> registration;
   std::atomic<bool> stopped{false};
   auto made = hotkeys.Register(kCtrlAlt, 'Q', [&] {
+    std::lock_guard lock(mu);
     registration->Unregister();
     stopped = true;
   });
   ASSERT_TRUE(made);
-  registration = std::move(*made);
+  {
+    std::lock_guard lock(mu);
+    registration = std::move(*made);
+  }
   xdotool({"key", "ctrl+alt+q"});
   ASSERT_TRUE(waitUntil([&] { return stopped.load(); }));
   // The combination is free again once the listener has wound down.
