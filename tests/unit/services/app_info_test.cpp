@@ -7,7 +7,7 @@
 
 #include "base/files.h"
 #include "tests/fakes/fake_processes.h"
-#include "tests/unit/services/temp_folder.h"
+#include "tests/unit/app/app_fixture.h"
 
 namespace fs = std::filesystem;
 

@@ -8,8 +8,8 @@
 
 #include "app/zip_archive.h"
 #include "base/files.h"
-#include "tests/unit/services/scripted_framework.h"
-#include "tests/unit/services/temp_folder.h"
+#include "tests/fakes/fake_framework.h"
+#include "tests/unit/app/app_fixture.h"
 #include "tests/unit/support/test_log.h"
 
 namespace fs = std::filesystem;
@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 namespace vh {
 namespace {
 
+using testing::FakeFramework;
 using testing::LogCollector;
-using testing::ScriptedFramework;
 using testing::TempFolder;
 
 std::string workspaceJson(const std::string& id, const std::string& hotkey) {
@@ -88,13 +88,13 @@ class BackupTest : public ::testing::Test {
     EXPECT_TRUE(bytes);
     fs::path path = temp_.path() / "chosen.zip";
     EXPECT_TRUE(writeFileAtomically(path, *bytes));
-    framework_.openAnswer = path.string();
+    framework_.answerOpenDialog(path.string());
     return path;
   }
 
   TempFolder temp_;
   fs::path workspaces_;
-  ScriptedFramework framework_;
+  FakeFramework framework_;
   LogCollector log_;
   std::map<std::string, std::string> registrations_;
 };
@@ -110,7 +110,7 @@ TEST_F(BackupTest, ExportThenImportIntoAnEmptyFolderGivesIdenticalFiles) {
   ASSERT_TRUE(createDirectories(workspaces_ / "c.json"));
 
   fs::path archive = temp_.path() / "backup.zip";
-  framework_.saveAnswer = archive.string();
+  framework_.answerSaveDialog(archive.string());
   ASSERT_TRUE(ExportWorkspaces(framework_, hooks()));
   EXPECT_EQ(log_.lines(),
             std::vector<std::string>{"[SUCCESS] Exported 3 workspaces to " + archive.string()});
@@ -133,7 +133,7 @@ TEST_F(BackupTest, ExportThenImportIntoAnEmptyFolderGivesIdenticalFiles) {
   fs::path target = temp_.path() / "other" / "workspaces";
   ASSERT_TRUE(createDirectories(target));
   workspaces_ = target;
-  framework_.openAnswer = archive.string();
+  framework_.answerOpenDialog(archive.string());
   ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
   for (const auto& [name, content] : files) {
     auto imported = readWholeFile(target / name);
@@ -148,10 +148,10 @@ TEST_F(BackupTest, ExportThenImportIntoAnEmptyFolderGivesIdenticalFiles) {
 TEST_F(BackupTest, DialogsUseTheirTitlesAndTheZipFilter) {
   ASSERT_TRUE(ExportWorkspaces(framework_, hooks()));
   ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
-  ASSERT_EQ(framework_.saveDialogs.size(), 1u);
-  ASSERT_EQ(framework_.openDialogs.size(), 1u);
-  const auto& save = framework_.saveDialogs[0];
-  const auto& open = framework_.openDialogs[0];
+  auto dialogs = framework_.dialogs();
+  ASSERT_EQ(dialogs.size(), 2u);
+  const auto& save = dialogs[0];
+  const auto& open = dialogs[1];
   EXPECT_EQ(save.Title, "Export Workspaces");
   EXPECT_EQ(save.DefaultFilename, "vornhall_workspaces_backup.zip");
   EXPECT_EQ(open.Title, "Import Workspaces");
@@ -173,20 +173,20 @@ TEST_F(BackupTest, CancelledDialogsSucceedWithoutEffect) {
 
 TEST_F(BackupTest, EmptyFolderExportsAValidEmptyArchive) {
   fs::path archive = temp_.path() / "empty.zip";
-  framework_.saveAnswer = archive.string();
+  framework_.answerSaveDialog(archive.string());
   ASSERT_TRUE(ExportWorkspaces(framework_, hooks()));
   EXPECT_TRUE(log_.contains("[SUCCESS] Exported 0 workspaces to " + archive.string()));
 
   ZipReader reader;
   ASSERT_TRUE(reader.open(archive));
   EXPECT_EQ(reader.entryCount(), 0u);
-  framework_.openAnswer = archive.string();
+  framework_.answerOpenDialog(archive.string());
   ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
   EXPECT_TRUE(log_.contains("[SUCCESS] Imported 0 workspaces from " + archive.string()));
 }
 
 TEST_F(BackupTest, ExportFailuresKeepTheirMessages) {
-  framework_.saveAnswer = (temp_.path() / "missing" / "backup.zip").string();
+  framework_.answerSaveDialog((temp_.path() / "missing" / "backup.zip").string());
   auto uncreatable = ExportWorkspaces(framework_, hooks());
   ASSERT_FALSE(uncreatable);
   EXPECT_TRUE(uncreatable.error().message().starts_with("failed to create zip file: "))
@@ -195,7 +195,7 @@ TEST_F(BackupTest, ExportFailuresKeepTheirMessages) {
   // The folder vanished: the error, and an empty but valid archive stays behind.
   fs::remove_all(workspaces_);
   fs::path archive = temp_.path() / "backup.zip";
-  framework_.saveAnswer = archive.string();
+  framework_.answerSaveDialog(archive.string());
   auto unreadable = ExportWorkspaces(framework_, hooks());
   ASSERT_FALSE(unreadable);
   EXPECT_TRUE(unreadable.error().message().starts_with("failed to read workspaces folder: "))
@@ -211,13 +211,13 @@ TEST_F(BackupTest, UnresolvableFolderFailsExportBeforeAndImportAfterTheDialog) {
   broken.workspacesDir = []() -> Result<fs::path> {
     return fail("failed to resolve user config directory: $HOME is not defined");
   };
-  framework_.openAnswer = (temp_.path() / "any.zip").string();
+  framework_.answerOpenDialog((temp_.path() / "any.zip").string());
   EXPECT_EQ(ExportWorkspaces(framework_, broken).error().message(),
             "failed to resolve user config directory: $HOME is not defined");
-  EXPECT_TRUE(framework_.saveDialogs.empty());
+  EXPECT_TRUE(framework_.dialogs().empty());
   EXPECT_EQ(ImportWorkspaces(framework_, broken).error().message(),
             "failed to resolve user config directory: $HOME is not defined");
-  EXPECT_EQ(framework_.openDialogs.size(), 1u);
+  EXPECT_EQ(framework_.dialogs().size(), 1u);
 }
 
 TEST_F(BackupTest, EntriesOutsideTheFolderAreSkippedAndNotCounted) {
@@ -269,7 +269,7 @@ TEST_F(BackupTest, ImportReplacesExistingFilesAndWritesInvalidDocumentsUnchanged
 TEST_F(BackupTest, ANonZipFileIsRefused) {
   fs::path notZip = temp_.path() / "notes.zip";
   ASSERT_TRUE(writeFileAtomically(notZip, "this is not an archive, just some text"));
-  framework_.openAnswer = notZip.string();
+  framework_.answerOpenDialog(notZip.string());
   auto failed = ImportWorkspaces(framework_, hooks());
   ASSERT_FALSE(failed);
   EXPECT_TRUE(failed.error().message().starts_with("failed to open zip file: "))

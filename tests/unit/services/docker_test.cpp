@@ -8,7 +8,7 @@
 #include "base/files.h"
 #include "tests/fakes/fake_processes.h"
 #include "tests/fakes/fake_services.h"
-#include "tests/unit/services/temp_folder.h"
+#include "tests/unit/app/app_fixture.h"
 #include "tests/unit/support/test_log.h"
 
 namespace fs = std::filesystem;

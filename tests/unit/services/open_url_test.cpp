@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/unit/services/scripted_framework.h"
+#include "tests/fakes/fake_framework.h"
 
 namespace vh {
 namespace {
@@ -56,11 +56,11 @@ TEST(OpenURLTest, AddressCheck) {
 }
 
 TEST(OpenURLTest, OnlyAcceptedAddressesReachTheBrowserAndTheCallAlwaysSucceeds) {
-  testing::ScriptedFramework framework;
+  testing::FakeFramework framework;
   EXPECT_TRUE(OpenURL(framework, "https://example.com/manual"));
   EXPECT_TRUE(OpenURL(framework, "javascript:alert(1)"));
   EXPECT_TRUE(OpenURL(framework, "file:///etc/passwd"));
-  EXPECT_EQ(framework.openedAddresses, std::vector<std::string>{"https://example.com/manual"});
+  EXPECT_EQ(framework.openedURLs(), std::vector<std::string>{"https://example.com/manual"});
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "base/files.h"
-#include "tests/unit/services/temp_folder.h"
+#include "tests/unit/app/app_fixture.h"
 #include "tests/unit/support/test_log.h"
 
 namespace fs = std::filesystem;
