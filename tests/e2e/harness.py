@@ -18,9 +18,12 @@ def require(path):
     return path
 
 
-def tray_menu_labels(desktop, pid):
-    """The tray menu as the tray host sees it over the session bus: labels in order, with
-    "---" for a separator."""
+MENU_PATH = "/org/ayatana/NotificationItem/vornhall/Menu"
+
+
+def tray_menu(desktop, pid):
+    """The bus name and the layout text of the program's tray menu, as a tray host reads them
+    over the session bus, or None while there is none."""
     bus = ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
            "/org/freedesktop/DBus", "--method"]
     names = re.findall(r"'(:[0-9.]+)'", desktop.run(bus + ["org.freedesktop.DBus.ListNames"]).stdout)
@@ -28,14 +31,30 @@ def tray_menu_labels(desktop, pid):
         owner = desktop.run(bus + ["org.freedesktop.DBus.GetConnectionUnixProcessID", name]).stdout
         if re.search(rf"\b{pid}\b", owner):
             layout = desktop.run([
-                "gdbus", "call", "--session", "--dest", name, "--object-path",
-                "/org/ayatana/NotificationItem/vornhall/Menu", "--timeout", "3", "--method",
-                "com.canonical.dbusmenu.GetLayout", "--", "0", "-1", "[]"]).stdout
-            if "label" in layout or "separator" in layout:
-                items = re.findall(r"'(label|type)': <'([^']*)'>", layout)
-                return ["---" if key == "type" else value for key, value in items
-                        if key == "label" or value == "separator"]
+                "gdbus", "call", "--session", "--dest", name, "--object-path", MENU_PATH,
+                "--timeout", "3", "--method", "com.canonical.dbusmenu.GetLayout", "--",
+                "0", "-1", "[]"]).stdout
+            if "label" in layout:
+                return name, layout
     return None
+
+
+def tray_menu_labels(desktop, pid):
+    """The tray menu's labels in order, with "---" for a separator."""
+    menu = tray_menu(desktop, pid)
+    if not menu:
+        return None
+    items = re.findall(r"'(label|type)': <'([^']*)'>", menu[1])
+    return ["---" if key == "type" else value for key, value in items
+            if key == "label" or value == "separator"]
+
+
+def tray_click(desktop, pid, label):
+    """Clicks a tray menu item the way a tray host does, through the menu's bus interface."""
+    name, layout = tray_menu(desktop, pid)
+    item = re.search(rf"\((\d+), \{{[^}}]*'label': <'{re.escape(label)}'>", layout).group(1)
+    desktop.run(["gdbus", "call", "--session", "--dest", name, "--object-path", MENU_PATH,
+                 "--method", "com.canonical.dbusmenu.Event", "--", item, "clicked", "<0>", "0"])
 
 
 def read_json(path):

@@ -8,7 +8,7 @@ import time
 import unittest
 
 from desktop import Desktop, temporary_home, wait_for
-from harness import (ARTIFACTS, AUTOMATION_PROGRAM, PROGRAM, read_json, require,
+from harness import (ARTIFACTS, AUTOMATION_PROGRAM, PROGRAM, read_json, require, tray_click,
                      tray_menu_labels, window_pid, write_json)
 from webdriver import WebDriver
 
@@ -87,6 +87,7 @@ class PageInTheWindow(unittest.TestCase):
     def setUpClass(cls):
         require(AUTOMATION_PROGRAM)
         cls.home, env = temporary_home()
+        cls.state = os.path.join(env["XDG_CONFIG_HOME"], "Vornhall", "window_state.json")
         cls.desktop = Desktop(f"{SCREEN[0]}x{SCREEN[1]}", tray=True).__enter__()
         try:
             cls.driver = WebDriver(cls.desktop, AUTOMATION_PROGRAM, env)
@@ -136,6 +137,26 @@ class PageInTheWindow(unittest.TestCase):
         shot = self.desktop.screenshot(os.path.join(ARTIFACTS, "program.png"))
         # A blank or background-only screen has a handful of colours; the page has hundreds.
         self.assertGreater(self.desktop.colours(shot), 200, shot)
+
+    def test_5_tray_settings_shows_the_settings_tab(self):
+        self.driver.wait_for_text("terminal-body", "Dynamic IPC Event Hook active")
+        self.assertFalse(self.settings_shown())
+        tray_click(self.desktop, self.pid, tray_menu_labels(self.desktop, self.pid)[2])
+        wait_for(self.settings_shown, 15, "the settings tab after the tray's Settings")
+
+    def settings_shown(self):
+        return self.driver.run(
+            "return document.getElementById('tab-settings').classList.contains('active')")
+
+    def test_9_tray_exit_saves_the_geometry_and_ends_the_program(self):
+        self.assertFalse(os.path.exists(self.state))
+        tray_click(self.desktop, self.pid, tray_menu_labels(self.desktop, self.pid)[-1])
+        wait_for(lambda: not os.path.exists(f"/proc/{self.pid}") or
+                 open(f"/proc/{self.pid}/stat").read().split(")")[1].split()[0] == "Z",
+                 30, "the program to end")
+        centred = ((SCREEN[0] - 1600) // 2, (SCREEN[1] - 1000) // 2)
+        self.assertEqual(read_json(self.state),
+                         {"x": centred[0], "y": centred[1], "width": 1600, "height": 1000})
 
 
 if __name__ == "__main__":
