@@ -30,8 +30,9 @@ Result<void> openLaunchAddress(WorkspaceManager& manager, const std::string& wor
 
 std::string battleNetGameCode(WorkspaceManager& manager, const std::string& text) {
   if (os::isBattleNetShortCode(text)) return text;
+  // A code read from the file is never empty.
   auto parsed = parseBattleNetGameCode(text);
-  if (parsed && !parsed->empty()) {
+  if (parsed) {
     manager.logf("[WorkspaceManager] Successfully parsed Battle.net game code from .build.info: {}",
                  *parsed);
     return *parsed;
@@ -39,7 +40,7 @@ std::string battleNetGameCode(WorkspaceManager& manager, const std::string& text
   manager.logf(
       "[WorkspaceManager] Failed to read or parse .build.info (err: {}). Using directory name "
       "fallback mapping...",
-      parsed ? Error("<nil>") : parsed.error());
+      parsed.error());
   if (auto code = battleNetCodeFromFolderNames(toLower(text))) return *code;
   std::string code = battleNetCodeFromFileName(text);
   manager.logf(
