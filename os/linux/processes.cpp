@@ -235,7 +235,7 @@ std::string currentDirectory() {
 std::string absoluteAgainstCurrent(const std::string& path) {
   if (path.starts_with('/')) return path;
   std::string cwd = currentDirectory();
-  return cwd.empty() ? path : cwd + "/" + path;
+  return cwd.empty() ? path : fmt::format("{}/{}", cwd, path);
 }
 
 // Creates a pipe for a captured stream; the parent's end is returned, the child's end stored.
@@ -277,9 +277,9 @@ Result<std::string> lookPathIn(const std::string& program, const std::string& se
     while (begin <= searchPath.size()) {
       size_t end = searchPath.find(':', begin);
       if (end == std::string::npos) end = searchPath.size();
-      std::string folder = searchPath.substr(begin, end - begin);
-      if (folder.empty()) folder = ".";
-      std::string candidate = folder + "/" + program;
+      std::string_view folder = std::string_view(searchPath).substr(begin, end - begin);
+      // An empty entry means the current folder, as in a shell.
+      std::string candidate = fmt::format("{}/{}", folder.empty() ? "." : folder, program);
       if (isExecutableFile(candidate)) return absoluteAgainstCurrent(candidate);
       begin = end + 1;
     }
