@@ -38,6 +38,7 @@ Result<std::vector<RawMonitor>> LinuxDesktop::EnumDisplayMonitors() {
   auto d = threadDisplay(displayName_);
   if (!d) return failWrap("failed to enumerate monitors", d.error());
   int major = 0, minor = 0, eventBase = 0, errorBase = 0;
+  auto extensionLock = x11::lockExtensionState();
   if (!XRRQueryExtension(*d, &eventBase, &errorBase) || !XRRQueryVersion(*d, &major, &minor) ||
       major < 1 || (major == 1 && minor < 5))
     return fail("failed to enumerate monitors: the X server lacks RandR 1.5");

@@ -52,6 +52,7 @@ ProcessId pidFromServer(Display* d, Window w) {
   XResClientIdSpec spec{w, XRES_CLIENT_ID_PID_MASK};
   long count = 0;
   XResClientIdValue* ids = nullptr;
+  auto extensionLock = x11::lockExtensionState();
   ProcessId pid = 0;
   if (XResQueryClientIds(d, 1, &spec, &count, &ids) == Success) {
     for (long i = 0; i < count && pid == 0; ++i) {

@@ -93,6 +93,10 @@ void closeDisplay(Display* display) {
   ourDisplays.erase(display);
 }
 
+std::unique_lock<std::recursive_mutex> lockExtensionState() {
+  return std::unique_lock<std::recursive_mutex>(displaysMutex);
+}
+
 Result<Display*> threadDisplay(const std::string& displayName) {
   thread_local ThreadConnections connections;
   auto it = connections.byName.find(displayName);

@@ -9,6 +9,7 @@
 
 #include <X11/Xlib.h>
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ Result<Display*> threadDisplay(const std::string& displayName);
 // waits on the connection itself.
 Result<Display*> openDisplay(const std::string& displayName);
 void closeDisplay(Display* display);
+// Held around every call into an X extension library (RandR, X-Resource): those libraries keep
+// per-display state in one process-wide list that XCloseDisplay on another thread frees.
+std::unique_lock<std::recursive_mutex> lockExtensionState();
 
 // The process-global X error handler (see above); installed by openDisplay and ErrorTrap.
 int handleError(Display* display, XErrorEvent* event);
