@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/workspace.h"
+#include "engine/document/workspace.h"
 
 namespace {
 
@@ -24,10 +24,12 @@ std::string realisticDocument() {
     step.WaitForCompletion = i % 7 == 0;
     step.TimeoutSeconds = i % 5 == 3 ? 30 : 0;
     if (i % 2 == 0)
-      step.WindowRules = vh::WindowRules{fmt::format("Tool {}", i), i % 3 + 1, 100 * (i % 4), 50, 960, 600};
+      step.WindowRules =
+          vh::WindowRules{fmt::format("Tool {}", i), i % 3 + 1, 100 * (i % 4), 50, 960, 600};
     ws.LaunchSequence.push_back(step);
   }
-  ws.TeardownSequence.push_back({"command", "docker", {"compose", "-f", "C:/dev/compose.yml", "down"}, ""});
+  ws.TeardownSequence.push_back(
+      {"command", "docker", {"compose", "-f", "C:/dev/compose.yml", "down"}, ""});
   ws.TeardownSequence.push_back({"kill_process", "", {}, "tool1.exe"});
   return vh::encodeWorkspace(ws);
 }
@@ -42,8 +44,8 @@ void BM_DecodeValidateEncode(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
-  state.counters["documents/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+  state.counters["documents/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecodeValidateEncode);
 

@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "base/text.h"
-#include "engine/executors.h"
 #include "engine/manager.h"
+#include "engine/steps/executors.h"
 
 namespace vh {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/context.h"
-#include "engine/workspace.h"
+#include "engine/document/workspace.h"
 
 namespace vh {
 

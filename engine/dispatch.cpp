@@ -1,7 +1,7 @@
 #include "engine/dispatch.h"
 
-#include "engine/executors.h"
 #include "engine/manager.h"
+#include "engine/steps/executors.h"
 
 namespace vh {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "base/context.h"
 #include "base/error.h"
-#include "engine/workspace.h"
+#include "engine/document/workspace.h"
 
 namespace vh {
 

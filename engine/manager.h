@@ -13,7 +13,7 @@
 #include "base/error.h"
 #include "base/log.h"
 #include "base/tasks.h"
-#include "engine/workspace.h"
+#include "engine/document/workspace.h"
 #include "os/platform.h"
 
 namespace vh {

@@ -1,7 +1,7 @@
 #include "base/text.h"
 #include "engine/commands.h"
-#include "engine/executors.h"
 #include "engine/manager.h"
+#include "engine/steps/executors.h"
 
 namespace vh {
 namespace {

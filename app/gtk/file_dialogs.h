@@ -5,7 +5,7 @@
 
 #include <gtk/gtk.h>
 
-#include "app/framework.h"
+#include "app/core/framework.h"
 
 namespace vh::gtk {
 

@@ -9,7 +9,7 @@
 #include "app/gtk/page_scheme.h"
 #include "app/gtk/page_view.h"
 #include "app/gtk/worker_pool.h"
-#include "app/open_url.h"
+#include "app/services/open_url.h"
 #include "base/log.h"
 
 namespace vh::gtk {

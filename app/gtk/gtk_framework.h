@@ -12,8 +12,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include "app/bound_operations.h"
-#include "app/framework.h"
+#include "app/core/bound_operations.h"
+#include "app/core/framework.h"
 #include "base/error.h"
 
 namespace vh::gtk {

@@ -2,13 +2,13 @@
 #include <unistd.h>
 #include <cstdio>
 
-#include "app/app.h"
+#include "app/core/app.h"
 #include "app/gtk/gtk_framework.h"
-#include "app/gtk/program_platform.h"
 #include "app/gtk/tray_indicator.h"
+#include "os/linux/linux_platform.h"
 
 int main() {
-  vh::gtk::ProgramPlatform platform;
+  vh::os::LinuxPlatform platform;
   vh::App app(platform.platform());
 #ifdef VH_ALLOW_AUTOMATION
   vh::gtk::GtkFramework framework({.allowAutomation = true});

@@ -6,7 +6,7 @@
 #include "app/gtk/bridge_script.h"
 #include "app/gtk/main_thread.h"
 #include "app/gtk/page_scheme.h"
-#include "app/page_shell/operation_call.h"
+#include "app/page/operation_call.h"
 
 namespace vh::gtk {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include "app/bound_operations.h"
+#include "app/core/bound_operations.h"
 #include "app/gtk/worker_pool.h"
 
 namespace vh::gtk {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/page_shell/page_assets.h"
+#include "app/page/page_assets.h"
 
 namespace vh::gtk {
 namespace {

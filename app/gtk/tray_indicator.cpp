@@ -8,7 +8,7 @@
 
 #include "app/gtk/app_icon.h"
 #include "app/gtk/main_thread.h"
-#include "app/page_shell/page_assets.h"
+#include "app/page/page_assets.h"
 
 namespace vh::gtk {
 namespace {

@@ -8,9 +8,9 @@
 
 #include <gtk/gtk.h>
 
-#include "app/framework.h"
-#include "app/page_shell/tray_texts.h"
-#include "app/tray.h"
+#include "app/core/framework.h"
+#include "app/core/tray.h"
+#include "app/page/tray_texts.h"
 
 namespace vh::gtk {
 

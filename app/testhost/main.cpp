@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/app.h"
-#include "app/gtk/program_platform.h"
+#include "app/core/app.h"
 #include "app/testhost/event_stream.h"
 #include "app/testhost/scripted_framework.h"
 #include "app/testhost/test_server.h"
 #include "base/log.h"
+#include "os/linux/linux_platform.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void endSoon() {
 }  // namespace
 
 int main() {
-  vh::gtk::ProgramPlatform platform;
+  vh::os::LinuxPlatform platform;
   vh::App app(platform.platform());
   vh::testhost::EventStream events;
   vh::testhost::ScriptedFramework framework(

@@ -1,6 +1,6 @@
 #include "app/testhost/scripted_framework.h"
 
-#include "app/open_url.h"
+#include "app/services/open_url.h"
 #include "base/log.h"
 
 namespace vh::testhost {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/framework.h"
+#include "app/core/framework.h"
 
 namespace vh::testhost {
 

@@ -4,8 +4,8 @@
 
 #include <httplib.h>
 
-#include "app/page_shell/operation_call.h"
-#include "app/page_shell/page_assets.h"
+#include "app/page/operation_call.h"
+#include "app/page/page_assets.h"
 #include "app/testhost/page_shim.h"
 
 namespace vh::testhost {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/bound_operations.h"
+#include "app/core/bound_operations.h"
 #include "app/testhost/event_stream.h"
 #include "app/testhost/scripted_framework.h"
 

@@ -9,8 +9,8 @@
 
 #include "base/files.h"
 #include "base/text.h"
-#include "os/icons/data_uri.h"
-#include "os/icons/icon_values.h"
+#include "games/data_uri.h"
+#include "games/icon_values.h"
 
 namespace vh::os {
 namespace fs = std::filesystem;
@@ -66,7 +66,7 @@ fs::path LinuxGameIcons::userDataHome() {
 }
 
 Result<std::string> LinuxGameIcons::GetSteamGameIconBase64(const std::string& value) {
-  auto appId = steamAppIdFromValue(value);
+  auto appId = games::steamAppIdFromValue(value);
   if (!appId) return appId;
   // The id becomes part of a file name: only a number may.
   if (!allDigits(*appId)) return failf("invalid Steam app ID: {}", quote(*appId));
@@ -74,7 +74,7 @@ Result<std::string> LinuxGameIcons::GetSteamGameIconBase64(const std::string& va
   if (!icon) return failf("steam icon not found for app ID: {}", *appId);
   auto png = readWholeFile(*icon);
   if (!png) return std::unexpected(png.error());
-  return dataUri("image/png", *png);
+  return games::dataUri("image/png", *png);
 }
 
 Result<std::string> LinuxGameIcons::GetXboxGameIconBase64(const std::string&) {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/framework.h"
+#include "app/core/framework.h"
 
 namespace vh::testing {
 

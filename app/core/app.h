@@ -1,0 +1,131 @@
+#pragma once
+// The one application object: it owns the engine's WorkspaceManager, the HotkeyManager and the
+// statistics samples, knows the window framework once start-up has run, and offers every
+// operation the page may call through one table. Framework-free: the GTK host, the test host
+// and the unit tests drive the same object.
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/config/config_paths.h"
+#include "app/config/settings.h"
+#include "app/core/bound_operations.h"
+#include "app/core/framework.h"
+#include "app/core/tray.h"
+#include "app/services/backup.h"
+#include "app/services/docker.h"
+#include "app/services/hotkey_manager.h"
+#include "app/services/locale_resolver.h"
+#include "app/services/system_stats.h"
+#include "app/services/templates.h"
+#include "base/periodic_task.h"
+#include "base/tasks.h"
+#include "engine/manager.h"
+#include "os/platform.h"
+
+namespace vh {
+
+class App {
+ public:
+  // `paths` defaults to the platform's configuration folder; tests point it elsewhere.
+  explicit App(os::Platform platform, ConfigPaths paths = ConfigPaths());
+  ~App() { shutdown(); }
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Runs the start-up sequence once the window exists; the framework calls it in a task of its
+  // own. `tray` may be null when the desktop has none.
+  void startup(Framework& framework, Tray* tray = nullptr);
+  // The framework's before-close handler: saves the window geometry. The close may proceed.
+  void beforeClose() { SaveWindowState(); }
+  // Stops the focus-trigger watcher, removes the hotkeys, waits for running activations and
+  // detaches the framework. Call it before the framework goes away; the destructor calls it too.
+  void shutdown();
+
+  // Every operation the page may call, by name.
+  OperationTable operations();
+
+  // Configuration files.
+  Result<void> ensureConfigDirs();
+  std::optional<WindowState> loadWindowState();
+  void SaveWindowState();
+  AppSettings GetSettings();
+  Result<void> SaveSettings(const AppSettings& settings);
+  std::string GetLocale();
+  Result<void> SetLocale(const std::string& tag);
+
+  // Workspace library.
+  Result<std::vector<Workspace>> GetWorkspaces();
+  Result<void> SaveWorkspace(const Workspace& workspace);
+  Result<void> DeleteWorkspace(const std::string& id);
+  Result<void> ActivateWorkspace(const std::string& id);
+  Result<void> TeardownActiveWorkspace() { return manager_.TeardownActiveWorkspace(); }
+  std::shared_ptr<const Workspace> GetActiveWorkspace() { return manager_.ActiveWorkspace(); }
+  Result<std::vector<os::CapturedWindow>> CaptureCurrentLayout();
+  Result<std::vector<os::Monitor>> GetMonitors() { return os::GetMonitors(platform_.desktop); }
+
+  SystemStats GetSystemStats() { return stats_.GetSystemStats(); }
+
+  // Backup, templates, Docker and the browser; those that need the window do nothing before
+  // start-up.
+  Result<void> ExportWorkspaces();
+  Result<void> ImportWorkspaces();
+  std::vector<WorkspaceTemplate> GetTemplates();
+  Result<void> InstallTemplate(const std::string& id);
+  std::string StartDocker() { return vh::StartDocker(platform_.processes, logFunction()); }
+  std::string CheckDockerStatus() { return docker_.CheckDockerStatus(); }
+  Result<void> OpenURL(const std::string& address);
+
+  // The display icon of a workspace: its first resolvable game step's, else its stored one.
+  std::string workspaceIcon(const Workspace& workspace);
+
+  // One focus-trigger poll: the first rule naming the foreground program activates its
+  // workspace unless that one is already active.
+  void focusTriggerTick();
+
+  // Registers the workspace's hotkey with a callback that activates it; callers log.
+  Result<void> registerWorkspaceHotkey(const std::string& id, const std::string& hotkey);
+
+  WorkspaceManager& manager() { return manager_; }
+  HotkeyManager& hotkeys() { return hotkeys_; }
+  const ConfigPaths& paths() const { return paths_; }
+  os::Platform& platform() { return platform_; }
+  // Null until start-up has run.
+  Framework* framework() const { return framework_.load(std::memory_order_acquire); }
+  Tray* tray() const { return tray_.load(std::memory_order_acquire); }
+  void log(std::string_view line) { manager_.Log(line); }
+  LogFunction logFunction() {
+    return [this](std::string line) { log(line); };
+  }
+
+ private:
+  void restoreWindowGeometry(Framework& framework);
+  void registerStoredHotkeys();
+  void startAutoStartTasks();
+  BackupHooks backupHooks();
+  TemplateHooks templateHooks();
+  // Under settingsMu.
+  AppSettings readSettingsLocked();
+  Result<void> saveSettingsLocked(const AppSettings& settings);
+
+  os::Platform platform_;
+  ConfigPaths paths_;
+  WorkspaceManager manager_;
+  HotkeyManager hotkeys_;
+  StatsSampler stats_;
+  LocaleResolver locales_;
+  DockerStatusChecker docker_;
+  std::atomic<Framework*> framework_{nullptr};
+  std::atomic<Tray*> tray_{nullptr};
+  std::mutex settingsMu;
+  PeriodicTask focusWatcher_;
+  TaskGroup activations_;
+  TaskGroup startupTasks_;
+};
+
+}  // namespace vh

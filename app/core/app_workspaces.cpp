@@ -1,0 +1,115 @@
+// The workspace library of App: one JSON file per workspace in the workspaces folder, kept in
+// step with the hotkey registrations, and activation handed to the engine.
+
+#include <system_error>
+
+#include "app/config/workspace_files.h"
+#include "app/core/app.h"
+#include "base/files.h"
+#include "base/text.h"
+
+namespace vh {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isGameStep(const StepType& type) {
+  return type == step_types::SteamGame || type == step_types::XboxGame ||
+         type == step_types::EAGame || type == step_types::BattleNetGame;
+}
+
+Result<std::string> lookupGameIcon(os::GameIcons& icons, const LaunchStep& step) {
+  if (step.Type == step_types::SteamGame) return icons.GetSteamGameIconBase64(step.Executable);
+  if (step.Type == step_types::XboxGame) return icons.GetXboxGameIconBase64(step.Executable);
+  if (step.Type == step_types::EAGame) return icons.GetEAGameIconBase64(step.Executable);
+  return icons.GetBattleNetGameIconBase64(step.Executable);
+}
+
+}  // namespace
+
+std::string App::workspaceIcon(const Workspace& workspace) {
+  for (const LaunchStep& step : workspace.LaunchSequence) {
+    if (!isGameStep(step.Type) || step.Executable.empty()) continue;
+    auto icon = lookupGameIcon(platform_.icons, step);
+    if (icon && !icon->empty()) return *icon;
+  }
+  return workspace.Icon;
+}
+
+Result<std::vector<Workspace>> App::GetWorkspaces() {
+  auto dir = paths_.workspacesDir();
+  if (!dir) return std::unexpected(dir.error());
+  auto names = listWorkspaceFiles(*dir);
+  if (!names) return std::unexpected(names.error());
+
+  std::vector<Workspace> workspaces;
+  for (const std::string& name : *names) {
+    auto ws = WorkspaceManager::LoadWorkspaceFile(*dir / name);
+    if (!ws) continue;  // unreadable or invalid documents are left out silently
+    ws->Icon = workspaceIcon(*ws);
+    workspaces.push_back(std::move(*ws));
+  }
+  return workspaces;
+}
+
+Result<void> App::SaveWorkspace(const Workspace& workspace) {
+  if (auto r = workspace.Validate(); !r) return failWrap("failed validation", r.error());
+  auto file = paths_.workspaceFile(workspace.WorkspaceID);
+  if (!file) return std::unexpected(file.error());
+  if (auto r = checkWorkspaceId(workspace.WorkspaceID); !r) return r;
+  if (auto r = writeFileAtomically(*file, encodeWorkspace(workspace)); !r)
+    return failWrap("failed to write workspace file", r.error());
+
+  if (workspace.Hotkey.empty()) {
+    hotkeys_.Unregister(workspace.WorkspaceID);
+  } else if (auto r = registerWorkspaceHotkey(workspace.WorkspaceID, workspace.Hotkey); !r) {
+    log(fmt::format("[ERROR] Failed to register hotkey {} for {}: {}", workspace.Hotkey,
+                    workspace.Name, r.error()));
+  } else {
+    log(fmt::format("[SYSTEM] Updated hotkey {} for {}", workspace.Hotkey, workspace.Name));
+  }
+  return {};
+}
+
+Result<void> App::DeleteWorkspace(const std::string& id) {
+  auto file = paths_.workspaceFile(id);
+  if (!file) return std::unexpected(file.error());
+  if (auto r = checkWorkspaceId(id); !r) return r;
+  std::error_code ec;
+  fs::remove(*file, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory)
+    return failWrap("failed to delete workspace file",
+                    Error(fmt::format("remove {}: {}", file->string(), ec.message())));
+  hotkeys_.Unregister(id);
+  return {};
+}
+
+Result<void> App::ActivateWorkspace(const std::string& id) {
+  auto file = paths_.workspaceFile(id);
+  if (!file) return std::unexpected(file.error());
+  if (auto r = checkWorkspaceId(id); !r) return r;
+  auto ws = WorkspaceManager::LoadWorkspaceFile(*file);
+  if (!ws) return failWrap("failed to load target workspace", ws.error());
+
+  auto document = std::make_shared<const Workspace>(std::move(*ws));
+  activations_.start([this, document] {
+    // The engine's executors take a context but none of them waits on it, so the 15-second
+    // activation deadline needs no timer: the context is ended when the activation returns.
+    auto context = Context::background();
+    auto result = manager_.ActivateWorkspace(context, document);
+    if (!result)
+      log(fmt::format("[ERROR] Activation failed: {}", result.error()));
+    else
+      log("[SUCCESS] Workspace is fully active and aligned!");
+    context->cancel();
+  });
+  return {};
+}
+
+Result<std::vector<os::CapturedWindow>> App::CaptureCurrentLayout() {
+  std::string ownName = toLower(fileNameOf(platform_.processes.ownExecutablePath()));
+  return os::GetVisibleWindows(platform_.desktop, ownName);
+}
+
+}  // namespace vh

@@ -1,0 +1,38 @@
+#pragma once
+// Backup of every workspace file into one zip archive, and bringing such an archive back.
+// Both operations ask the user for the archive through the framework's file dialogs.
+
+#include <cstdint>
+#include <string>
+
+#include "app/core/framework.h"
+#include "app/services/service_deps.h"
+#include "base/error.h"
+
+namespace vh {
+
+// A workspace document is a few kilobytes; an entry that inflates beyond this is refused
+// rather than allowed to fill the disk.
+inline constexpr uint64_t kMaxImportedFileSize = 16u * 1024 * 1024;
+
+struct BackupHooks {
+  FolderResolver workspacesDir;
+  HotkeyRegistrar registerHotkey;
+  LogFunction log;
+  uint64_t maxImportedFileSize = kMaxImportedFileSize;
+};
+
+// Writes the workspace files, in file-name order, into the archive the user chooses.
+// Cancelling the dialog succeeds without effect.
+Result<void> ExportWorkspaces(Framework& framework, const BackupHooks& hooks);
+
+// Extracts every ".json" entry of the archive the user chooses into the workspaces folder and
+// registers the hotkeys of the documents that load. Cancelling the dialog succeeds without
+// effect.
+Result<void> ImportWorkspaces(Framework& framework, const BackupHooks& hooks);
+
+// The dialog settings of the two operations.
+DialogOptions exportDialogOptions();
+DialogOptions importDialogOptions();
+
+}  // namespace vh

@@ -1,0 +1,123 @@
+#include "app/services/docker.h"
+
+#include <filesystem>
+
+#include <fmt/format.h>
+
+namespace vh {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Windows: start the process in a new process group, so it does not share our console's
+// control events.
+constexpr uint32_t kCreateNewProcessGroup = 0x200;
+
+// Only a definite "does not exist" stops the attempt; any other failure to look (access
+// denied, say) leaves it to the start to succeed or fail.
+bool definitelyMissing(std::string_view executable) {
+  std::error_code ec;
+  fs::file_status status = fs::status(fs::path(executable), ec);
+  if (ec) return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+  return status.type() == fs::file_type::not_found;
+}
+
+void write(const LogFunction& log, std::string line) {
+  if (log) log(std::move(line));
+}
+
+}  // namespace
+
+std::string StartDocker(os::Processes& processes, const LogFunction& log,
+                        std::string_view executable) {
+  write(log, "[SYSTEM] Attempting to auto-start Docker Desktop...");
+  if (definitelyMissing(executable)) {
+    write(log, fmt::format("[ERROR] Docker Desktop not found at standard path: {}", executable));
+    return "Docker Desktop executable not found";
+  }
+  os::StartOptions options;
+  options.program = std::string(executable);
+  options.hideWindow = true;
+  options.creationFlags = kCreateNewProcessGroup;
+  options.newSession = true;
+  // Neither waited for nor tracked: dropping the handle leaves the process running.
+  auto started = processes.start(options);
+  if (!started) {
+    write(log, fmt::format("[ERROR] Failed to start Docker Desktop: {}", started.error()));
+    return started.error().message();
+  }
+  write(log,
+        "[SYSTEM] Docker Desktop process spawned successfully in the background. Waiting for "
+        "services to initialize...");
+  return "Success";
+}
+
+std::string DockerStatusChecker::CheckDockerStatus() {
+  std::promise<std::string> answer;
+  std::shared_future<std::string> shared;
+  bool leader = false;
+  {
+    std::lock_guard lock(mu_);
+    ++waiting_;
+    if (!inFlight_) {
+      inFlight_ = answer.get_future().share();
+      leader = true;
+    }
+    shared = *inFlight_;
+  }
+  if (leader) {
+    std::string status = "Not Running";
+    try {
+      status = runDockerInfo();
+    } catch (...) {
+      // An answer is owed to every waiting caller whatever happens.
+    }
+    {
+      // Cleared before answering: a caller arriving from now on starts a fresh run.
+      std::lock_guard lock(mu_);
+      inFlight_.reset();
+    }
+    answer.set_value(std::move(status));
+  }
+  std::string result = shared.get();
+  std::lock_guard lock(mu_);
+  --waiting_;
+  return result;
+}
+
+size_t DockerStatusChecker::callersWaiting() {
+  std::lock_guard lock(mu_);
+  return waiting_;
+}
+
+std::string DockerStatusChecker::runDockerInfo() {
+  os::StartOptions options;
+  options.program = "docker";
+  options.arguments = {"info"};
+  options.hideWindow = true;
+  auto done = os::runToEnd(processes_, options);
+  return done && done->success() ? "Running" : "Not Running";
+}
+
+void runDockerAutoStart(DockerStatusChecker& status, os::Processes& processes,
+                        const LogFunction& log, std::string_view executable) {
+  if (status.CheckDockerStatus() == "Not Running") {
+    StartDocker(processes, log, executable);
+    return;
+  }
+  write(log, "[SYSTEM] Auto-start Docker is enabled. Docker services are already running.");
+}
+
+void runAutoStartSync(os::Shell& shell, os::Processes& processes, bool autoStartApp,
+                      const LogFunction& log) {
+  std::string executable = processes.ownExecutablePath();
+  if (executable.empty()) return;
+  if (auto synced = shell.SetAutoStart(autoStartApp, executable); !synced) {
+    write(log,
+          fmt::format("[ERROR] Failed to sync auto-start registry on startup: {}", synced.error()));
+    return;
+  }
+  if (autoStartApp) write(log, "[SYSTEM] Auto-start Vornhall is enabled and verified in registry.");
+}
+
+}  // namespace vh

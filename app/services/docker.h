@@ -1,0 +1,58 @@
+#pragma once
+// Starting Docker Desktop, asking whether the Docker engine runs, and the two one-shot start-up
+// tasks that apply the auto-start settings.
+
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "app/services/service_deps.h"
+#include "os/processes.h"
+#include "os/shell.h"
+
+namespace vh {
+
+// Where Docker Desktop is installed on this platform.
+#ifdef _WIN32
+inline constexpr std::string_view kDockerDesktopPath =
+    "C:\\Program Files\\Docker\\Docker\\Docker Desktop.exe";
+#else
+inline constexpr std::string_view kDockerDesktopPath = "/opt/docker-desktop/bin/docker-desktop";
+#endif
+
+// Starts Docker Desktop in the background without waiting for it. Gives "Success",
+// "Docker Desktop executable not found", or the start error's text.
+std::string StartDocker(os::Processes& processes, const LogFunction& log,
+                        std::string_view executable = kDockerDesktopPath);
+
+// "Running" when `docker info` ends with exit status 0, otherwise "Not Running". At most one
+// `docker info` runs at a time: callers that arrive while it runs share its answer, so a hung
+// engine cannot pile up processes. Answers are never kept beyond that one run.
+class DockerStatusChecker {
+ public:
+  explicit DockerStatusChecker(os::Processes& processes) : processes_(processes) {}
+  std::string CheckDockerStatus();
+  // Callers inside CheckDockerStatus right now, the one running the command included.
+  size_t callersWaiting();
+
+ private:
+  std::string runDockerInfo();
+
+  os::Processes& processes_;
+  std::mutex mu_;
+  std::optional<std::shared_future<std::string>> inFlight_;
+  size_t waiting_ = 0;
+};
+
+// The start-up task run when Docker auto-start is on: starts Docker Desktop unless the engine
+// already runs.
+void runDockerAutoStart(DockerStatusChecker& status, os::Processes& processes,
+                        const LogFunction& log, std::string_view executable = kDockerDesktopPath);
+
+// The start-up task that writes (or removes) the sign-in start entry for the running executable,
+// so the entry always names its current path.
+void runAutoStartSync(os::Shell& shell, os::Processes& processes, bool autoStartApp,
+                      const LogFunction& log);
+
+}  // namespace vh

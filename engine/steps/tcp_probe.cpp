@@ -1,0 +1,109 @@
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "engine/steps/health_probes.h"
+
+namespace vh {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+struct HostPort {
+  std::string host;
+  std::string port;
+};
+
+// Splits "host:port" or "[v6]:port" the way dial addresses are written.
+Result<HostPort> splitHostPort(const std::string& address) {
+  auto missingPort = [&] { return failf("address {}: missing port in address", address); };
+  if (!address.empty() && address.front() == '[') {
+    size_t close = address.find(']');
+    if (close == std::string::npos) return failf("address {}: missing ']' in address", address);
+    if (close + 1 >= address.size() || address[close + 1] != ':') return missingPort();
+    return HostPort{address.substr(1, close - 1), address.substr(close + 2)};
+  }
+  size_t colon = address.rfind(':');
+  if (colon == std::string::npos) return missingPort();
+  if (address.find(':') != colon) return failf("address {}: too many colons in address", address);
+  return HostPort{address.substr(0, colon), address.substr(colon + 1)};
+}
+
+struct AddressListDeleter {
+  void operator()(addrinfo* list) const { freeaddrinfo(list); }
+};
+
+class Socket {
+ public:
+  explicit Socket(int fd) : fd_(fd) {}
+  ~Socket() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// One non-blocking connect, waited for until the deadline. Returns errno's value, 0 on success.
+int connectBefore(const addrinfo& address, SteadyClock::time_point deadline) {
+  Socket socket(::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
+                         address.ai_protocol));
+  if (socket.fd() < 0) return errno;
+  if (::connect(socket.fd(), address.ai_addr, address.ai_addrlen) == 0) return 0;
+  if (errno != EINPROGRESS) return errno;
+  for (;;) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    if (left.count() <= 0) return ETIMEDOUT;
+    pollfd waiter{socket.fd(), POLLOUT, 0};
+    int ready = ::poll(&waiter, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return errno;
+    if (ready == 0) return ETIMEDOUT;
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (getsockopt(socket.fd(), SOL_SOCKET, SO_ERROR, &error, &length) != 0) return errno;
+    return error;
+  }
+}
+
+}  // namespace
+
+Result<void> tcpConnect(const std::string& address, std::chrono::milliseconds limit) {
+  auto deadline = SteadyClock::now() + limit;
+  auto hostPort = splitHostPort(address);
+  if (!hostPort) return failWrap("dial tcp", hostPort.error());
+
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const char* host = hostPort->host.empty() ? nullptr : hostPort->host.c_str();
+  int resolved = getaddrinfo(host, hostPort->port.c_str(), &hints, &found);
+  if (resolved != 0) {
+    std::string reason =
+        resolved == EAI_SYSTEM ? systemError(errno).message() : gai_strerror(resolved);
+    return failf("dial tcp: lookup {}: {}", address, reason);
+  }
+  std::unique_ptr<addrinfo, AddressListDeleter> addresses(found);
+
+  // Every resolved address is tried in turn within the one limit; the first error is reported.
+  int firstError = 0;
+  for (const addrinfo* a = addresses.get(); a; a = a->ai_next) {
+    int error = connectBefore(*a, deadline);
+    if (error == 0) return {};
+    if (firstError == 0) firstError = error;
+    if (error == ETIMEDOUT) break;
+  }
+  if (firstError == ETIMEDOUT) return failf("dial tcp {}: i/o timeout", address);
+  return failf("dial tcp {}: connect: {}", address, systemError(firstError).message());
+}
+
+}  // namespace vh

@@ -1,0 +1,18 @@
+#pragma once
+// The two badges the page shows on its cards: the program's own and the Battle.net client's.
+
+#include <string>
+
+#include "base/error.h"
+#include "os/game_icons.h"
+
+namespace vh::games {
+
+// The program's badge, a 332 x 332 RGBA PNG carried inside the program, as a data URI.
+const std::string& defaultIconDataUri();
+
+// The icon of the installed Battle.net client (the first launcher when it is there, else the
+// second), or the resolver's error.
+Result<std::string> battleNetClientIcon(os::GameIcons& icons);
+
+}  // namespace vh::games

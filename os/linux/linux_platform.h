@@ -1,0 +1,27 @@
+#pragma once
+// The Linux implementation of every platform service, bundled as the os::Platform the program
+// and the test host run on.
+
+#include "base/clock.h"
+#include "os/linux/desktop.h"
+#include "os/linux/game_icons.h"
+#include "os/linux/hotkeys.h"
+#include "os/linux/processes.h"
+#include "os/linux/shell.h"
+#include "os/linux/system_probe.h"
+#include "os/platform.h"
+
+namespace vh::os {
+
+struct LinuxPlatform {
+  LinuxDesktop desktop;
+  LinuxShell shell;
+  LinuxProcesses processes;
+  LinuxSystemProbe probe;
+  LinuxGameIcons icons;
+  X11HotkeyFacility hotkeys;
+  SystemClock clock;
+  Platform platform() { return {desktop, shell, processes, probe, icons, hotkeys, clock}; }
+};
+
+}  // namespace vh::os

@@ -1,0 +1,189 @@
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "tests/unit/app/core/app_fixture.h"
+
+namespace vh {
+namespace {
+
+using testing::args;
+using testing::parsed;
+using testing::readText;
+using testing::writeText;
+
+class ConfigurationTest : public testing::AppTest {};
+
+TEST_F(ConfigurationTest, FreshUserGetsDefaultsAndFirstLocaleIsDetectedAndStored) {
+  fakes.shell.setLocale(std::string("de-AT"));
+  ASSERT_FALSE(fs::exists(configDir()));
+
+  auto settings = call("GetSettings");
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(json::write(*settings, false),
+            R"({"auto_start_docker":false,"auto_start_app":false,"trigger_rules":null})");
+
+  auto locale = call("GetLocale");
+  ASSERT_TRUE(locale);
+  EXPECT_EQ(*locale, "de");
+  EXPECT_EQ(readText(settingsFile()),
+            "{\n  \"auto_start_docker\": false,\n  \"auto_start_app\": "
+            "false,\n  \"trigger_rules\": null,\n  \"locale\": \"de\"\n}");
+  EXPECT_TRUE(log.contains("[SYSTEM] Auto-start configured in registry: false"));
+  EXPECT_EQ(fakes.shell.autoStarts(),
+            (std::vector<std::pair<bool, std::string>>{{false, "/opt/vornhall/vornhall"}}));
+}
+
+TEST_F(ConfigurationTest, HandEditedUnsupportedLocaleIsRepairedToEnglish) {
+  writeText(settingsFile(), R"({"auto_start_docker": true, "locale": "fr"})");
+  EXPECT_EQ(*call("GetLocale"), "en");
+  auto stored = decodeSettings(readText(settingsFile()));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->Locale, "en");
+  EXPECT_TRUE(stored->AutoStartDocker);  // the rest of the record survives the repair
+}
+
+TEST_F(ConfigurationTest, SupportedStoredLocaleIsGivenWithoutWriting) {
+  writeText(settingsFile(), R"({"locale":"pt-BR"})");
+  EXPECT_EQ(*call("GetLocale"), "pt-BR");
+  EXPECT_EQ(readText(settingsFile()), R"({"locale":"pt-BR"})");
+}
+
+TEST_F(ConfigurationTest, SetLocaleComparesExactlyAndRelabelsTheTray) {
+  struct RecordingTray : Tray {
+    std::vector<std::string> labels;
+    void Setup() override {}
+    void Relabel(const std::string& tag) override { labels.push_back(tag); }
+  } tray;
+  app.startup(framework, &tray);
+
+  EXPECT_EQ(callError("SetLocale", args("PT-BR")), "unsupported locale: PT-BR");
+  EXPECT_EQ(decodeSettings(readText(settingsFile()))->Locale, "en");  // as start-up stored it
+  ASSERT_TRUE(call("SetLocale", args("pt-BR")));
+  EXPECT_EQ(decodeSettings(readText(settingsFile()))->Locale, "pt-BR");
+  EXPECT_EQ(tray.labels, (std::vector<std::string>{"en", "pt-BR"}));  // start-up, then the change
+}
+
+TEST_F(ConfigurationTest, MalformedOrMistypedSettingsGiveTheWholeDefaultRecord) {
+  for (const char* text : {"{not json", R"({"auto_start_app": true, "locale": 5})",
+                           R"({"auto_start_app": true, "trigger_rules": {}})", "[]"}) {
+    writeText(settingsFile(), text);
+    EXPECT_EQ(app.GetSettings(), AppSettings{}) << text;
+  }
+}
+
+TEST_F(ConfigurationTest, SettingsRoundTripKeepsEmptyRulesApartFromNeverSetOnes) {
+  ASSERT_TRUE(call("SaveSettings", args(parsed(R"({"TRIGGER_RULES": [], "Locale": "",
+      "context_view_mode": "", "template_view_mode": "grid", "unknown": 1})"))));
+  EXPECT_EQ(readText(settingsFile()),
+            "{\n  \"auto_start_docker\": false,\n  \"auto_start_app\": false,\n  "
+            "\"trigger_rules\": [],\n  \"template_view_mode\": \"grid\"\n}");
+
+  ASSERT_TRUE(call("SaveSettings", args(parsed(R"({"trigger_rules": [
+      {"process_name": "code.exe", "workspace_id": "dev<1>"}]})"))));
+  auto settings = call("GetSettings");
+  EXPECT_EQ(json::write(*settings, false),
+            R"({"auto_start_docker":false,"auto_start_app":false,"trigger_rules":[)"
+            R"({"process_name":"code.exe","workspace_id":"dev\u003c1\u003e"}]})");
+}
+
+TEST_F(ConfigurationTest, SignInEntryFailureIsLoggedAndTheSaveStillSucceeds) {
+  fakes.shell.failAutoStart("access denied");
+  AppSettings settings;
+  settings.AutoStartApp = true;
+  ASSERT_TRUE(app.SaveSettings(settings));
+  EXPECT_TRUE(log.contains("[ERROR] Failed to set auto-start in registry: access denied"));
+  EXPECT_TRUE(decodeSettings(readText(settingsFile()))->AutoStartApp);
+}
+
+TEST_F(ConfigurationTest, NoConfigurationDirectoryFailsEveryWriteAndReadsDefaults) {
+  App homeless(fakes.platform(), ConfigPaths::unavailable(Error("$HOME is not defined")));
+  homeless.manager().SetOnLog(log.sink());
+  EXPECT_EQ(homeless.GetSettings(), AppSettings{});
+  EXPECT_EQ(homeless.SaveSettings({}).error().message(),
+            "failed to resolve user config directory: $HOME is not defined");
+  EXPECT_EQ(homeless.SetLocale("de").error().message(),
+            "failed to persist locale: failed to resolve user config directory: $HOME is not "
+            "defined");
+  EXPECT_EQ(homeless.GetWorkspaces().error().message(),
+            "failed to resolve user config directory: $HOME is not defined");
+  EXPECT_FALSE(homeless.loadWindowState());
+  EXPECT_TRUE(fakes.shell.autoStarts().empty());  // nothing happens before the path resolves
+}
+
+// A write that fails half-way (the file-size limit stops it) leaves the previous file as it
+// was, and the failure reaches the caller.
+TEST_F(ConfigurationTest, FailedWriteLeavesThePreviousSettingsIntact) {
+  ASSERT_TRUE(call("SetLocale", args("nl")));
+  std::string before = readText(settingsFile());
+
+  AppSettings huge;
+  huge.Locale = "nl";
+  huge.ContextViewMode = std::string(64 * 1024, 'x');
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &limited);
+  auto result = app.SaveSettings(huge);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_FALSE(result);
+  EXPECT_EQ(readText(settingsFile()), before);
+}
+
+TEST_F(ConfigurationTest, WindowStateBelowTheMinimumSizeIsIgnored) {
+  const fs::path file = configDir() / "window_state.json";
+  struct Case {
+    const char* text;
+    bool restored;
+  } cases[] = {
+      {R"({"x": 10, "y": 20, "width": 949, "height": 700})", false},
+      {R"({"x": 10, "y": 20, "width": 1200, "height": 649})", false},
+      {R"({"x": 10, "y": 20, "width": 950, "height": 650})", true},
+      {R"({"x": 10.5, "y": 20, "width": 1200, "height": 800})", false},
+      {"garbage", false},
+  };
+  for (const auto& c : cases) {
+    writeText(file, c.text);
+    EXPECT_EQ(app.loadWindowState().has_value(), c.restored) << c.text;
+  }
+  fs::remove(file);
+  EXPECT_FALSE(app.loadWindowState());
+}
+
+TEST_F(ConfigurationTest, SaveWindowStateWritesTheFrameworkGeometryOnlyAfterStartup) {
+  app.SaveWindowState();
+  EXPECT_FALSE(fs::exists(configDir() / "window_state.json"));
+
+  app.startup(framework);
+  framework.setGeometry(-20, 35, 1280, 720);
+  app.beforeClose();
+  EXPECT_EQ(readText(configDir() / "window_state.json"),
+            "{\n  \"x\": -20,\n  \"y\": 35,\n  \"width\": 1280,\n  \"height\": 720\n}");
+}
+
+TEST(LocaleMatching, SupportedTagFromTheUserLocale) {
+  struct Case {
+    const char* userLocale;
+    const char* tag;
+  } cases[] = {
+      {"pt-BR", "pt-BR"}, {"pt-PT", "pt-BR"}, {"de-DE", "de"},      {"de-AT", "de"},
+      {"en-US", "en"},    {"ja-JP", "en"},    {"nl-BE", "nl"},      {"es-419", "es"},
+      {"pl", "pl"},       {"", "en"},         {"not a tag!", "en"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(matchSupportedLocale(c.userLocale), c.tag) << c.userLocale;
+}
+
+TEST(LocaleMatching, DetectFallsBackToEnglishWhenThePlatformCannotTell) {
+  testing::FakeShell shell;
+  shell.setLocale(fail("no locale"));
+  EXPECT_EQ(LocaleResolver(shell).Detect(), "en");
+  shell.setLocale(std::string("de-CH"));
+  EXPECT_EQ(LocaleResolver(shell).Detect(), "de");
+}
+
+}  // namespace
+}  // namespace vh

@@ -1,0 +1,103 @@
+#include <algorithm>
+
+#include "tests/unit/app/core/app_fixture.h"
+
+namespace vh {
+namespace {
+
+using testing::eventually;
+using testing::writeText;
+
+class FocusTriggerTest : public testing::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_TRUE(app.ensureConfigDirs());
+    for (const char* id : {"dev", "games"})
+      writeText(workspacesDir() / (std::string(id) + ".json"),
+                std::string(R"({"workspace_id": ")") + id + R"(", "name": ")" + id + "\"}");
+    fakes.desktop.addWindow({.handle = 7, .title = "Editor", .pid = 70});
+    fakes.desktop.setForeground(7);
+  }
+  void foreground(const std::string& path) { fakes.desktop.setProcessPath(70, path); }
+  void rules(const std::string& json) {
+    writeText(settingsFile(), R"({"trigger_rules": )" + json + "}");
+  }
+  bool activated(const std::string& id) {
+    return eventually([&] {
+      auto active = app.GetActiveWorkspace();
+      return active && active->WorkspaceID == id;
+    });
+  }
+  size_t focusLines() { return log.count("[SYSTEM] Active focus detected on"); }
+};
+
+TEST_F(FocusTriggerTest, RuleMatchesTheForegroundFileNameIgnoringCase) {
+  foreground("C:\\Apps\\VSCode\\code.exe");
+  rules(R"([{"process_name": "Code.exe", "workspace_id": "dev"}])");
+  app.focusTriggerTick();
+  EXPECT_TRUE(log.contains(
+      "[SYSTEM] Active focus detected on \"code.exe\". Auto-activating workspace: dev..."));
+  EXPECT_TRUE(activated("dev"));
+}
+
+TEST_F(FocusTriggerTest, RulesHoldingAPathOrNothingNeverMatch) {
+  foreground("/usr/bin/app.exe");
+  rules(R"([{"process_name": "/usr/bin/app.exe", "workspace_id": "dev"},
+            {"process_name": "", "workspace_id": "dev"}])");
+  app.focusTriggerTick();
+  EXPECT_EQ(focusLines(), 0u);
+}
+
+TEST_F(FocusTriggerTest, OnlyTheFirstMatchingRuleCountsEvenWhenItsTargetIsActive) {
+  foreground("/opt/code/code");
+  rules(R"([{"process_name": "code", "workspace_id": "dev"},
+            {"process_name": "CODE", "workspace_id": "games"}])");
+  app.focusTriggerTick();
+  ASSERT_TRUE(activated("dev"));
+  app.focusTriggerTick();  // dev is active: nothing, and the second rule is never tried
+  EXPECT_EQ(focusLines(), 1u);
+  EXPECT_EQ(app.GetActiveWorkspace()->WorkspaceID, "dev");
+}
+
+TEST_F(FocusTriggerTest, MissingTargetIsRequestedOnEveryTick) {
+  foreground("/opt/code/code");
+  rules(R"([{"process_name": "code", "workspace_id": "nowhere"}])");
+  app.focusTriggerTick();
+  app.focusTriggerTick();
+  EXPECT_EQ(focusLines(), 2u);
+  EXPECT_EQ(log.lines().size(), 2u);  // the failed activation itself says nothing
+}
+
+TEST_F(FocusTriggerTest, EmptyRulesOrNoForegroundWindowDoNothing) {
+  foreground("/opt/code/code");
+  rules("[]");
+  app.focusTriggerTick();
+  fakes.desktop.setForeground(0);
+  rules(R"([{"process_name": "code", "workspace_id": "dev"}])");
+  app.focusTriggerTick();  // no foreground window: nothing
+  EXPECT_EQ(focusLines(), 0u);
+}
+
+TEST_F(FocusTriggerTest, WatcherTicksEveryThreeSecondsOfTheClockAndStopsWithTheApp) {
+  foreground("/opt/code/code");
+  rules(R"([{"process_name": "code", "workspace_id": "nowhere"}])");
+  app.startup(framework);  // from here on the lines go to the page as events
+  auto focusEvents = [&] {
+    auto lines = framework.logLines();
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.starts_with("[SYSTEM] Active focus detected on");
+    });
+  };
+  fakes.clock.advance(std::chrono::milliseconds(2999));
+  fakes.clock.advance(std::chrono::milliseconds(1));
+  EXPECT_TRUE(eventually([&] { return focusEvents() == 1; }));
+  fakes.clock.advance(std::chrono::seconds(3));
+  EXPECT_TRUE(eventually([&] { return focusEvents() == 2; }));
+  app.shutdown();
+  fakes.clock.advance(std::chrono::seconds(30));
+  EXPECT_EQ(focusEvents(), 2);
+}
+
+}  // namespace
+}  // namespace vh

@@ -1,0 +1,109 @@
+// Backup, templates, Docker, information and the browser, driven through App's operations
+// table as the page drives them.
+
+#include <filesystem>
+
+#include "tests/unit/app/core/app_fixture.h"
+
+namespace vh {
+namespace {
+
+using testing::args;
+using testing::eventually;
+using testing::readText;
+using testing::writeText;
+
+class ServiceOperationsTest : public testing::AppTest {
+ protected:
+  bool loggedLine(const std::string& line) {
+    auto lines = framework.logLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+};
+
+TEST_F(ServiceOperationsTest, TemplatesAreListedAndInstalledThroughTheTable) {
+  fakes.icons.icons["2074920"] = "data:image/png;base64,c3RlYW0=";
+  auto templates = call("GetTemplates");
+  ASSERT_TRUE(templates) << templates.error().message();
+  ASSERT_EQ(templates->size(), 13u);
+  EXPECT_EQ((*templates)[0]["id"], "notepad_dev_flow");
+  EXPECT_EQ((*templates)[4]["icon"], "data:image/png;base64,c3RlYW0=");
+  EXPECT_FALSE((*templates)[0].contains("icon"));
+  EXPECT_NE((*templates)[5]["content"].get<std::string>().find(configDir().generic_string() +
+                                                               "/quillpad-compose.yml"),
+            std::string::npos);
+
+  ASSERT_TRUE(app.ensureConfigDirs());
+  EXPECT_EQ(*call("InstallTemplate", args("check_operations_terminal")), nullptr);
+  EXPECT_EQ(readText(workspacesDir() / "operations_terminal.json"),
+            (*templates)[6]["content"].get<std::string>());
+  EXPECT_EQ(fakes.hotkeys.activeCount(), 1u);
+  EXPECT_TRUE(
+      log.contains("[SUCCESS] Template Operations Terminal (Example) successfully installed!"));
+  // The installed workspace is an ordinary one, listed under its document's id.
+  auto listed = call("GetWorkspaces");
+  ASSERT_TRUE(listed);
+  EXPECT_EQ((*listed)[0]["workspace_id"], "operations_terminal");
+
+  EXPECT_EQ(callError("InstallTemplate", args("nope")), "workspace template not found: nope");
+  EXPECT_EQ(callError("InstallTemplate"), "InstallTemplate takes 1 argument, got 0");
+}
+
+TEST_F(ServiceOperationsTest, BackupNeedsTheWindowAndThenRoundTrips) {
+  ASSERT_TRUE(app.ensureConfigDirs());
+  writeText(workspacesDir() / "a.json",
+            R"({"workspace_id": "a", "name": "A", "hotkey": "Ctrl+Alt+7"})");
+  fs::path archive = folder.path() / "backup.zip";
+  framework.answerSaveDialog(archive.string());
+  framework.answerOpenDialog(archive.string());
+
+  // Before start-up there is no window to show a dialog on.
+  EXPECT_EQ(*call("ExportWorkspaces"), nullptr);
+  EXPECT_TRUE(framework.dialogs().empty());
+
+  app.startup(framework);
+  EXPECT_EQ(*call("ExportWorkspaces"), nullptr);
+  EXPECT_TRUE(loggedLine("[SUCCESS] Exported 1 workspaces to " + archive.string()));
+  fs::remove(workspacesDir() / "a.json");
+  EXPECT_EQ(*call("ImportWorkspaces"), nullptr);
+  EXPECT_TRUE(loggedLine("[SUCCESS] Imported 1 workspaces from " + archive.string()));
+  EXPECT_EQ(readText(workspacesDir() / "a.json"),
+            R"({"workspace_id": "a", "name": "A", "hotkey": "Ctrl+Alt+7"})");
+
+  writeText(folder.path() / "bad.zip", "not a zip");
+  framework.answerOpenDialog((folder.path() / "bad.zip").string());
+  EXPECT_TRUE(callError("ImportWorkspaces").starts_with("failed to open zip file: "));
+  EXPECT_EQ(callError("ExportWorkspaces", args(1)), "ExportWorkspaces takes 0 arguments, got 1");
+}
+
+TEST_F(ServiceOperationsTest, DockerInformationAndBrowserOperations) {
+  EXPECT_EQ(*call("CheckDockerStatus"), "Running");
+  fakes.processes.script("docker", testing::ProgramScript{std::nullopt, 1, ""});
+  EXPECT_EQ(*call("CheckDockerStatus"), "Not Running");
+  EXPECT_EQ(*call("StartDocker"), "Docker Desktop executable not found");
+  EXPECT_TRUE(log.contains(std::string("[ERROR] Docker Desktop not found at standard path: ") +
+                           std::string(kDockerDesktopPath)));
+
+  auto info = call("GetAppInfo");
+  ASSERT_TRUE(info);
+  EXPECT_EQ((*info)["version"], "1.2.2");
+  EXPECT_TRUE((*info)["build"].is_string());
+
+  app.startup(framework);
+  EXPECT_EQ(*call("OpenURL", args("https://example.com/manual")), nullptr);
+  EXPECT_EQ(*call("OpenURL", args("javascript:alert(1)")), nullptr);
+  EXPECT_EQ(framework.openedURLs(), std::vector<std::string>{"https://example.com/manual"});
+  EXPECT_EQ(callError("OpenURL", args(5)),
+            "OpenURL: argument 1: json: cannot unmarshal number 5 into value of type string");
+}
+
+TEST_F(ServiceOperationsTest, StartupWithDockerAutoStartOffOnlySyncsTheSignInEntry) {
+  app.startup(framework);
+  EXPECT_TRUE(eventually([&] { return fakes.shell.autoStarts().size() == 1; }));
+  app.shutdown();
+  EXPECT_EQ(fakes.shell.autoStarts()[0].first, false);
+  EXPECT_TRUE(fakes.processes.starts().empty()) << "no docker info without Docker auto-start";
+}
+
+}  // namespace
+}  // namespace vh

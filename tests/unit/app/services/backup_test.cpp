@@ -1,0 +1,297 @@
+#include "app/services/backup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+
+#include "app/services/zip_archive.h"
+#include "base/files.h"
+#include "tests/fakes/fake_framework.h"
+#include "tests/unit/app/core/app_fixture.h"
+#include "tests/unit/support/test_log.h"
+
+namespace fs = std::filesystem;
+
+namespace vh {
+namespace {
+
+using testing::FakeFramework;
+using testing::LogCollector;
+using testing::TempFolder;
+
+std::string workspaceJson(const std::string& id, const std::string& hotkey) {
+  return "{\n  \"workspace_id\": \"" + id + "\",\n  \"name\": \"" + id + "\",\n  \"hotkey\": \"" +
+         hotkey + "\",\n  \"launch_sequence\": []\n}";
+}
+
+// One entry of a zip archive's central directory, read straight from the bytes.
+struct CentralEntry {
+  std::string name;
+  uint16_t method, time, date;
+  uint16_t extraLength;
+};
+
+uint16_t u16(const std::string& b, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+}
+uint32_t u32(const std::string& b, size_t at) {
+  return u16(b, at) | uint32_t{u16(b, at + 2)} << 16;
+}
+
+// The central directory of an archive without a comment.
+std::vector<CentralEntry> centralDirectory(const std::string& bytes) {
+  size_t end = bytes.size() - 22;
+  EXPECT_EQ(u32(bytes, end), 0x06054b50u) << "end record must close the file (no comment)";
+  EXPECT_EQ(u16(bytes, end + 20), 0) << "archive comment";
+  std::vector<CentralEntry> entries;
+  size_t at = u32(bytes, end + 16);
+  for (uint16_t i = 0; i < u16(bytes, end + 10); ++i) {
+    EXPECT_EQ(u32(bytes, at), 0x02014b50u);
+    uint16_t nameLength = u16(bytes, at + 28), extra = u16(bytes, at + 30),
+             comment = u16(bytes, at + 32);
+    entries.push_back({bytes.substr(at + 46, nameLength), u16(bytes, at + 10), u16(bytes, at + 12),
+                       u16(bytes, at + 14), extra});
+    at += 46 + nameLength + extra + comment;
+  }
+  return entries;
+}
+
+class BackupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    workspaces_ = temp_.path() / "Vornhall" / "workspaces";
+    ASSERT_TRUE(createDirectories(workspaces_));
+  }
+
+  BackupHooks hooks() {
+    return {[this]() -> Result<fs::path> { return workspaces_; },
+            [this](const std::string& id, const std::string& hotkey) -> Result<void> {
+              registrations_[id] = hotkey;
+              if (hotkey == "Ctrl+Taken") return fail("hotkey is already registered");
+              return {};
+            },
+            log_.sink()};
+  }
+
+  void writeWorkspaceFile(const std::string& name, const std::string& content) {
+    ASSERT_TRUE(writeFileAtomically(workspaces_ / name, content));
+  }
+
+  // An archive with the given entries, written to the file and chosen in the open dialog.
+  fs::path archiveWith(const std::vector<std::pair<std::string, std::string>>& entries) {
+    ZipBuilder builder;
+    EXPECT_TRUE(builder.begin());
+    for (const auto& [name, content] : entries) EXPECT_TRUE(builder.add(name, content));
+    auto bytes = builder.finish();
+    EXPECT_TRUE(bytes);
+    fs::path path = temp_.path() / "chosen.zip";
+    EXPECT_TRUE(writeFileAtomically(path, *bytes));
+    framework_.answerOpenDialog(path.string());
+    return path;
+  }
+
+  TempFolder temp_;
+  fs::path workspaces_;
+  FakeFramework framework_;
+  LogCollector log_;
+  std::map<std::string, std::string> registrations_;
+};
+
+TEST_F(BackupTest, ExportThenImportIntoAnEmptyFolderGivesIdenticalFiles) {
+  std::map<std::string, std::string> files = {
+      {"b.json", workspaceJson("b", "Ctrl+Alt+2")},
+      {"A.JSON", workspaceJson("a", "")},
+      {"broken.json", "{ not a workspace"},
+  };
+  for (const auto& [name, content] : files) writeWorkspaceFile(name, content);
+  writeWorkspaceFile("notes.txt", "not exported");
+  ASSERT_TRUE(createDirectories(workspaces_ / "c.json"));
+
+  fs::path archive = temp_.path() / "backup.zip";
+  framework_.answerSaveDialog(archive.string());
+  ASSERT_TRUE(ExportWorkspaces(framework_, hooks()));
+  EXPECT_EQ(log_.lines(),
+            std::vector<std::string>{"[SUCCESS] Exported 3 workspaces to " + archive.string()});
+
+  auto bytes = readWholeFile(archive);
+  ASSERT_TRUE(bytes);
+  auto entries = centralDirectory(*bytes);
+  ASSERT_EQ(entries.size(), 3u);
+  std::vector<std::string> names;
+  for (const auto& e : entries) {
+    names.push_back(e.name);
+    EXPECT_EQ(e.method, 8) << e.name << " must be Deflate";
+    EXPECT_EQ(e.time, 0) << e.name;
+    EXPECT_EQ(e.date, 0) << e.name;
+    EXPECT_EQ(e.extraLength, 0) << e.name;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"A.JSON", "b.json", "broken.json"}));
+
+  // Into an empty workspaces folder elsewhere.
+  fs::path target = temp_.path() / "other" / "workspaces";
+  ASSERT_TRUE(createDirectories(target));
+  workspaces_ = target;
+  framework_.answerOpenDialog(archive.string());
+  ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
+  for (const auto& [name, content] : files) {
+    auto imported = readWholeFile(target / name);
+    ASSERT_TRUE(imported) << name;
+    EXPECT_EQ(*imported, content) << name;
+  }
+  EXPECT_FALSE(fs::exists(target / "notes.txt"));
+  EXPECT_EQ(registrations_, (std::map<std::string, std::string>{{"b", "Ctrl+Alt+2"}}));
+  EXPECT_TRUE(log_.contains("[SUCCESS] Imported 3 workspaces from " + archive.string()));
+}
+
+TEST_F(BackupTest, DialogsUseTheirTitlesAndTheZipFilter) {
+  ASSERT_TRUE(ExportWorkspaces(framework_, hooks()));
+  ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
+  auto dialogs = framework_.dialogs();
+  ASSERT_EQ(dialogs.size(), 2u);
+  const auto& save = dialogs[0];
+  const auto& open = dialogs[1];
+  EXPECT_EQ(save.Title, "Export Workspaces");
+  EXPECT_EQ(save.DefaultFilename, "vornhall_workspaces_backup.zip");
+  EXPECT_EQ(open.Title, "Import Workspaces");
+  EXPECT_EQ(open.DefaultFilename, "");
+  for (const auto* options : {&save, &open}) {
+    ASSERT_EQ(options->Filters.size(), 1u);
+    EXPECT_EQ(options->Filters[0].DisplayName, "Zip Files (*.zip)");
+    EXPECT_EQ(options->Filters[0].Pattern, "*.zip");
+  }
+}
+
+TEST_F(BackupTest, CancelledDialogsSucceedWithoutEffect) {
+  writeWorkspaceFile("a.json", workspaceJson("a", ""));
+  ASSERT_TRUE(ExportWorkspaces(framework_, hooks()));
+  ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
+  EXPECT_TRUE(log_.lines().empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp_.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(BackupTest, EmptyFolderExportsAValidEmptyArchive) {
+  fs::path archive = temp_.path() / "empty.zip";
+  framework_.answerSaveDialog(archive.string());
+  ASSERT_TRUE(ExportWorkspaces(framework_, hooks()));
+  EXPECT_TRUE(log_.contains("[SUCCESS] Exported 0 workspaces to " + archive.string()));
+
+  ZipReader reader;
+  ASSERT_TRUE(reader.open(archive));
+  EXPECT_EQ(reader.entryCount(), 0u);
+  framework_.answerOpenDialog(archive.string());
+  ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
+  EXPECT_TRUE(log_.contains("[SUCCESS] Imported 0 workspaces from " + archive.string()));
+}
+
+TEST_F(BackupTest, ExportFailuresKeepTheirMessages) {
+  framework_.answerSaveDialog((temp_.path() / "missing" / "backup.zip").string());
+  auto uncreatable = ExportWorkspaces(framework_, hooks());
+  ASSERT_FALSE(uncreatable);
+  EXPECT_TRUE(uncreatable.error().message().starts_with("failed to create zip file: "))
+      << uncreatable.error().message();
+
+  // The folder vanished: the error, and an empty but valid archive stays behind.
+  fs::remove_all(workspaces_);
+  fs::path archive = temp_.path() / "backup.zip";
+  framework_.answerSaveDialog(archive.string());
+  auto unreadable = ExportWorkspaces(framework_, hooks());
+  ASSERT_FALSE(unreadable);
+  EXPECT_TRUE(unreadable.error().message().starts_with("failed to read workspaces folder: "))
+      << unreadable.error().message();
+  ZipReader reader;
+  ASSERT_TRUE(reader.open(archive));
+  EXPECT_EQ(reader.entryCount(), 0u);
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(BackupTest, UnresolvableFolderFailsExportBeforeAndImportAfterTheDialog) {
+  BackupHooks broken = hooks();
+  broken.workspacesDir = []() -> Result<fs::path> {
+    return fail("failed to resolve user config directory: $HOME is not defined");
+  };
+  framework_.answerOpenDialog((temp_.path() / "any.zip").string());
+  EXPECT_EQ(ExportWorkspaces(framework_, broken).error().message(),
+            "failed to resolve user config directory: $HOME is not defined");
+  EXPECT_TRUE(framework_.dialogs().empty());
+  EXPECT_EQ(ImportWorkspaces(framework_, broken).error().message(),
+            "failed to resolve user config directory: $HOME is not defined");
+  EXPECT_EQ(framework_.dialogs().size(), 1u);
+}
+
+TEST_F(BackupTest, EntriesOutsideTheFolderAreSkippedAndNotCounted) {
+  fs::path archive = archiveWith({{"../x.json", workspaceJson("x", "")},
+                                  {"/abs.json", workspaceJson("abs", "")},
+                                  {"..\\y.json", workspaceJson("y", "")},
+                                  {"C:\\z.json", workspaceJson("z", "")},
+                                  {"sub/../../w.json", workspaceJson("w", "")},
+                                  {"readme.txt", "text"},
+                                  {"KEEP.JSON", workspaceJson("keep", "Ctrl+Taken")}});
+  ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
+  EXPECT_TRUE(log_.contains("[SUCCESS] Imported 1 workspaces from " + archive.string()));
+  EXPECT_TRUE(fs::exists(workspaces_ / "KEEP.JSON"));
+  EXPECT_FALSE(fs::exists(workspaces_ / "readme.txt"));
+  EXPECT_FALSE(fs::exists(workspaces_.parent_path() / "x.json"));
+  EXPECT_FALSE(fs::exists(workspaces_.parent_path() / "w.json"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(workspaces_), fs::directory_iterator()), 1);
+  // A taken hotkey does not fail the import.
+  EXPECT_EQ(registrations_["keep"], "Ctrl+Taken");
+}
+
+TEST_F(BackupTest, EntryInAFolderNeedsThatFolder) {
+  archiveWith({{"first.json", workspaceJson("first", "")},
+               {"sub/x.json", workspaceJson("x", "")},
+               {"last.json", workspaceJson("last", "")}});
+  auto failed = ImportWorkspaces(framework_, hooks());
+  ASSERT_FALSE(failed);
+  EXPECT_TRUE(failed.error().message().starts_with(
+      "failed to create file " + (workspaces_ / "sub" / "x.json").string() + ": "))
+      << failed.error().message();
+  EXPECT_TRUE(fs::exists(workspaces_ / "first.json"));
+  EXPECT_FALSE(fs::exists(workspaces_ / "last.json"));
+  EXPECT_TRUE(log_.lines().empty());
+
+  ASSERT_TRUE(createDirectories(workspaces_ / "sub"));
+  ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
+  EXPECT_TRUE(fs::exists(workspaces_ / "sub" / "x.json"));
+}
+
+TEST_F(BackupTest, ImportReplacesExistingFilesAndWritesInvalidDocumentsUnchanged) {
+  writeWorkspaceFile("a.json", workspaceJson("a", "Ctrl+Alt+1"));
+  archiveWith({{"a.json", workspaceJson("a", "Ctrl+Alt+9")}, {"bad.json", "[1, 2"}});
+  ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
+  EXPECT_EQ(*readWholeFile(workspaces_ / "a.json"), workspaceJson("a", "Ctrl+Alt+9"));
+  EXPECT_EQ(*readWholeFile(workspaces_ / "bad.json"), "[1, 2");
+  EXPECT_EQ(registrations_, (std::map<std::string, std::string>{{"a", "Ctrl+Alt+9"}}));
+}
+
+TEST_F(BackupTest, ANonZipFileIsRefused) {
+  fs::path notZip = temp_.path() / "notes.zip";
+  ASSERT_TRUE(writeFileAtomically(notZip, "this is not an archive, just some text"));
+  framework_.answerOpenDialog(notZip.string());
+  auto failed = ImportWorkspaces(framework_, hooks());
+  ASSERT_FALSE(failed);
+  EXPECT_TRUE(failed.error().message().starts_with("failed to open zip file: "))
+      << failed.error().message();
+  EXPECT_TRUE(fs::is_empty(workspaces_));
+}
+
+TEST_F(BackupTest, AnOversizedEntryIsRefusedBeforeAnythingIsWritten) {
+  EXPECT_EQ(BackupHooks{}.maxImportedFileSize, 16u * 1024 * 1024);
+  BackupHooks limited = hooks();
+  limited.maxImportedFileSize = 1000;
+  archiveWith({{"ok.json", workspaceJson("ok", "")}, {"big.json", std::string(1001, ' ')}});
+  auto failed = ImportWorkspaces(framework_, limited);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().message(),
+            "failed to open file big.json in zip: uncompressed size 1001 bytes exceeds the limit "
+            "of 1000 bytes for a workspace file");
+  EXPECT_FALSE(fs::exists(workspaces_ / "big.json"));
+
+  archiveWith({{"limit.json", std::string(1000, ' ')}});
+  EXPECT_TRUE(ImportWorkspaces(framework_, limited));
+}
+
+}  // namespace
+}  // namespace vh

@@ -1,0 +1,195 @@
+#include "app/services/docker.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <thread>
+
+#include "base/files.h"
+#include "tests/fakes/fake_processes.h"
+#include "tests/fakes/fake_services.h"
+#include "tests/unit/app/core/app_fixture.h"
+#include "tests/unit/support/test_log.h"
+
+namespace fs = std::filesystem;
+
+namespace vh {
+namespace {
+
+using testing::FakeProcesses;
+using testing::FakeShell;
+using testing::LogCollector;
+using testing::ProgramScript;
+using testing::TempFolder;
+
+constexpr const char* kAttempt = "[SYSTEM] Attempting to auto-start Docker Desktop...";
+constexpr const char* kSpawned =
+    "[SYSTEM] Docker Desktop process spawned successfully in the background. Waiting for "
+    "services to initialize...";
+
+ProgramScript startFailure(std::string text) {
+  ProgramScript script;
+  script.startError = std::move(text);
+  return script;
+}
+
+// A process table whose processes end only when the test releases them, to hold a
+// `docker info` in flight.
+class GatedProcesses final : public os::Processes {
+ public:
+  void release() {
+    std::lock_guard lock(mu_);
+    released_ = true;
+    changed_.notify_all();
+  }
+  size_t startCount() const {
+    std::lock_guard lock(mu_);
+    return starts_;
+  }
+
+  Result<std::unique_ptr<os::ProcessHandle>> start(const os::StartOptions&) override {
+    std::lock_guard lock(mu_);
+    ++starts_;
+    return std::make_unique<Handle>(*this);
+  }
+  Result<std::unique_ptr<os::ProcessHandle>> open(os::ProcessId) override { return fail("no"); }
+  void endByImageName(const std::string&, bool) override {}
+  std::vector<std::string> environment() override { return {}; }
+  std::string ownExecutablePath() override { return ""; }
+
+ private:
+  struct Handle final : os::ProcessHandle {
+    explicit Handle(GatedProcesses& table) : table(table) {}
+    os::ProcessId pid() const override { return 1; }
+    Result<os::Completion> wait() override {
+      std::unique_lock lock(table.mu_);
+      table.changed_.wait(lock, [&] { return table.released_; });
+      return os::Completion{};
+    }
+    Result<void> terminate() override { return {}; }
+    GatedProcesses& table;
+  };
+
+  mutable std::mutex mu_;
+  std::condition_variable changed_;
+  bool released_ = false;
+  size_t starts_ = 0;
+};
+
+TEST(DockerTest, StartDockerWithoutDockerDesktopReportsItMissing) {
+  FakeProcesses processes;
+  LogCollector log;
+  EXPECT_EQ(StartDocker(processes, log.sink(), "/nonexistent/docker-desktop"),
+            "Docker Desktop executable not found");
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{kAttempt,
+                                      "[ERROR] Docker Desktop not found at standard path: "
+                                      "/nonexistent/docker-desktop"}));
+  EXPECT_TRUE(processes.starts().empty());
+}
+
+TEST(DockerTest, StartDockerSpawnsItInTheBackground) {
+  TempFolder temp;
+  std::string desktop = (temp.path() / "docker-desktop").string();
+  ASSERT_TRUE(writeFileAtomically(desktop, "#!/bin/sh\n"));
+  FakeProcesses processes;
+  LogCollector log;
+  EXPECT_EQ(StartDocker(processes, log.sink(), desktop), "Success");
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{kAttempt, kSpawned}));
+  auto starts = processes.starts();
+  ASSERT_EQ(starts.size(), 1u);
+  const auto& started = starts[0];
+  EXPECT_EQ(started.program, desktop);
+  EXPECT_TRUE(started.arguments.empty());
+  EXPECT_TRUE(started.hideWindow);
+  EXPECT_TRUE(started.newSession);
+  EXPECT_EQ(started.creationFlags, 0x200u);
+
+  processes.script(desktop, startFailure("fork/exec " + desktop + ": permission denied"));
+  LogCollector failed;
+  EXPECT_EQ(StartDocker(processes, failed.sink(), desktop),
+            "fork/exec " + desktop + ": permission denied");
+  EXPECT_TRUE(failed.contains("[ERROR] Failed to start Docker Desktop: fork/exec " + desktop +
+                              ": permission denied"));
+}
+
+TEST(DockerTest, StatusFollowsTheExitOfDockerInfo) {
+  struct Case {
+    ProgramScript script;
+    const char* answer;
+  } cases[] = {
+      {ProgramScript{}, "Running"},
+      {ProgramScript{std::nullopt, 1, "Cannot connect to the Docker daemon"}, "Not Running"},
+      {startFailure("exec: \"docker\": executable file not found in $PATH"), "Not Running"},
+  };
+  for (const auto& c : cases) {
+    FakeProcesses processes;
+    processes.script("docker", c.script);
+    DockerStatusChecker checker(processes);
+    EXPECT_EQ(checker.CheckDockerStatus(), c.answer);
+    ASSERT_EQ(processes.starts().size(), 1u);
+    EXPECT_EQ(processes.starts()[0].arguments, std::vector<std::string>{"info"});
+    EXPECT_TRUE(processes.starts()[0].hideWindow);
+  }
+}
+
+TEST(DockerTest, ConcurrentChecksShareOneDockerInfo) {
+  GatedProcesses processes;
+  DockerStatusChecker checker(processes);
+  std::vector<std::string> answers(4);
+  std::vector<std::thread> callers;
+  callers.emplace_back([&] { answers[0] = checker.CheckDockerStatus(); });
+  while (processes.startCount() == 0) std::this_thread::yield();
+  for (size_t i = 1; i < answers.size(); ++i)
+    callers.emplace_back([&, i] { answers[i] = checker.CheckDockerStatus(); });
+  while (checker.callersWaiting() < answers.size()) std::this_thread::yield();
+  processes.release();
+  for (auto& t : callers) t.join();
+
+  EXPECT_EQ(processes.startCount(), 1u);
+  EXPECT_EQ(answers, std::vector<std::string>(4, "Running"));
+  // The answer is not kept: the next check asks again.
+  EXPECT_EQ(checker.CheckDockerStatus(), "Running");
+  EXPECT_EQ(processes.startCount(), 2u);
+}
+
+TEST(DockerTest, AutoStartStartsDockerDesktopOnlyWhenTheEngineIsDown) {
+  FakeProcesses processes;
+  DockerStatusChecker checker(processes);
+  LogCollector running;
+  runDockerAutoStart(checker, processes, running.sink(), "/nonexistent/docker-desktop");
+  EXPECT_EQ(running.lines(),
+            std::vector<std::string>{"[SYSTEM] Auto-start Docker is enabled. Docker services are "
+                                     "already running."});
+
+  processes.script("docker", ProgramScript{std::nullopt, 1, ""});
+  LogCollector down;
+  runDockerAutoStart(checker, processes, down.sink(), "/nonexistent/docker-desktop");
+  EXPECT_EQ(down.lines(),
+            (std::vector<std::string>{kAttempt,
+                                      "[ERROR] Docker Desktop not found at standard path: "
+                                      "/nonexistent/docker-desktop"}));
+}
+
+TEST(DockerTest, AutoStartSyncWritesTheEntryForTheRunningExecutable) {
+  FakeProcesses processes;
+  FakeShell shell;
+  LogCollector on, off, refused;
+  runAutoStartSync(shell, processes, true, on.sink());
+  runAutoStartSync(shell, processes, false, off.sink());
+  EXPECT_EQ(shell.autoStarts(),
+            (std::vector<std::pair<bool, std::string>>{{true, "/opt/vornhall/vornhall"},
+                                                       {false, "/opt/vornhall/vornhall"}}));
+  EXPECT_EQ(on.lines(), std::vector<std::string>{
+                            "[SYSTEM] Auto-start Vornhall is enabled and verified in registry."});
+  EXPECT_TRUE(off.lines().empty());
+
+  shell.failAutoStart("permission denied");
+  runAutoStartSync(shell, processes, true, refused.sink());
+  EXPECT_EQ(refused.lines(),
+            std::vector<std::string>{
+                "[ERROR] Failed to sync auto-start registry on startup: permission denied"});
+}
+
+}  // namespace
+}  // namespace vh

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/document/workspace.h"
+
+namespace fs = std::filesystem;
+
+namespace vh {
+
+constexpr const char* kExample = R"({
+  "workspace_id": "notepad_dev_flow",
+  "name": "Developer Flow - Notepad",
+  "hotkey": "Ctrl+Alt+4",
+  "launch_sequence": [
+    {
+      "step": 1,
+      "type": "background_process",
+      "executable": "powershell.exe",
+      "arguments": [
+        "-Command",
+        "Write-Host 'Bootstrapping developer workspace...'; Start-Sleep -Seconds 1"
+      ],
+      "wait_for_completion": true
+    },
+    {
+      "step": 2,
+      "type": "application",
+      "executable": "notepad.exe",
+      "arguments": [],
+      "window_rules": {
+        "title_match": "notepad",
+        "monitor": 1,
+        "x": 100,
+        "y": 100,
+        "width": 960,
+        "height": 600
+      }
+    }
+  ],
+  "teardown_sequence": [
+    {
+      "type": "kill_process",
+      "process_name": "notepad.exe"
+    }
+  ]
+})";
+
+TEST(WorkspaceDocumentTest, ExampleDocumentRoundTripsByteForByte) {
+  auto ws = decodeWorkspace(kExample);
+  ASSERT_TRUE(ws) << ws.error().message();
+  EXPECT_EQ(ws->LaunchSequence.size(), 2u);
+  EXPECT_TRUE(ws->LaunchSequence[0].WaitForCompletion);
+  ASSERT_TRUE(ws->LaunchSequence[1].WindowRules);
+  EXPECT_EQ(ws->LaunchSequence[1].WindowRules->Width, 960);
+  EXPECT_EQ(encodeWorkspace(*ws), kExample);
+}
+
+TEST(WorkspaceDocumentTest, AlwaysWrittenKeysStayAndZeroValuesAreOmitted) {
+  Workspace ws;
+  ws.WorkspaceID = "w";
+  ws.Name = "W & <co>";
+  LaunchStep step;
+  step.Step = 1;
+  step.Type = "url";
+  step.WindowRules = WindowRules{};
+  ws.LaunchSequence.push_back(step);
+  ws.TeardownSequence.push_back(TeardownStep{"command", "docker", {}, ""});
+  EXPECT_EQ(encodeWorkspace(ws), R"({
+  "workspace_id": "w",
+  "name": "W \u0026 \u003cco\u003e",
+  "hotkey": "",
+  "launch_sequence": [
+    {
+      "step": 1,
+      "type": "url",
+      "executable": "",
+      "arguments": null,
+      "window_rules": {
+        "title_match": "",
+        "monitor": 0,
+        "x": 0,
+        "y": 0,
+        "width": 0,
+        "height": 0
+      }
+    }
+  ],
+  "teardown_sequence": [
+    {
+      "type": "command",
+      "executable": "docker"
+    }
+  ]
+})");
+  Workspace none;
+  EXPECT_EQ(encodeWorkspace(none),
+            "{\n  \"workspace_id\": \"\",\n  \"name\": \"\",\n  \"hotkey\": \"\",\n"
+            "  \"launch_sequence\": null,\n  \"teardown_sequence\": null\n}");
+}
+
+TEST(WorkspaceDocumentTest, ReadingRules) {
+  // A key in another letter case, trailing text after the object, unknown keys.
+  auto ws = decodeWorkspace(
+      R"({"Workspace_ID": "a", "NAME": "b", "extra": {"x": 1}, "virtual_desktop": 3} tail)");
+  ASSERT_TRUE(ws) << ws.error().message();
+  EXPECT_EQ(ws->WorkspaceID, "a");
+  EXPECT_EQ(ws->Name, "b");
+  EXPECT_EQ(ws->VirtualDesktop, 3);
+
+  const char* unreadable[] = {
+      R"({"launch_sequence": [{"step": 1.5}]})",
+      R"({"launch_sequence": [{"step": 1, "window_rules": {"x": 4294967296}}]})",
+      R"({"launch_sequence": [{"step": 1, "window_rules": {"width": 2147483648}}]})",
+      R"({"launch_sequence": [{"step": "1"}]})",
+      R"({"launch_sequence": [{"arguments": "a b"}]})",
+      R"({"teardown_sequence": {}})",
+      R"({"virtual_desktop": true})",
+      R"("just text")",
+  };
+  for (const char* text : unreadable) EXPECT_FALSE(decodeWorkspace(text)) << text;
+
+  auto big = decodeWorkspace(R"({"launch_sequence": [{"step": 9223372036854775807}]})");
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->LaunchSequence[0].Step, INT64_MAX);
+}
+
+TEST(WorkspaceValidateTest, FirstFailureInCheckOrder) {
+  auto doc = [](const char* text) { return *decodeWorkspace(text); };
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {R"({"name": "n"})", "workspace_id cannot be empty"},
+      {R"({"workspace_id": "w", "launch_sequence": [{"step": 0}]})",
+       "workspace name cannot be empty"},
+      {R"({"workspace_id": "w", "name": "n", "launch_sequence": [{"step": 0, "type": "application", "executable": "x"}]})",
+       "launch step sequence number must be greater than zero"},
+      {R"({"workspace_id": "w", "name": "n", "launch_sequence": [{"step": 1}]})",
+       "launch step type cannot be empty"},
+      {R"({"workspace_id": "w", "name": "n", "launch_sequence": [{"step": 1, "type": "application"}]})",
+       "launch step executable cannot be empty"},
+      // Steps are checked in list order, each fully before the next.
+      {R"({"workspace_id": "w", "name": "n", "launch_sequence": [{"step": 2, "type": "x"}, {"step": -1}]})",
+       "launch step executable cannot be empty"},
+      {R"({"workspace_id": "w", "name": "n", "teardown_sequence": [{"type": ""}]})",
+       "teardown step type cannot be empty"},
+      {R"({"workspace_id": "w", "name": "n", "teardown_sequence": [{"type": "command"}]})",
+       "teardown command executable cannot be empty"},
+      {R"({"workspace_id": "w", "name": "n", "teardown_sequence": [{"type": "kill_process"}]})",
+       "teardown kill_process process_name cannot be empty"},
+  };
+  for (const auto& c : cases) {
+    auto r = doc(c.text).Validate();
+    ASSERT_FALSE(r) << c.text;
+    EXPECT_EQ(r.error().message(), c.message) << c.text;
+  }
+}
+
+TEST(WorkspaceValidateTest, WhatIsNotChecked) {
+  auto ws = decodeWorkspace(R"({"workspace_id": "w", "name": "n",
+    "launch_sequence": [{"step": 1, "type": "url"}, {"step": 1, "type": "teleport", "executable": "x"}],
+    "teardown_sequence": [{"type": "reboot"}], "hotkey": "nonsense"})");
+  ASSERT_TRUE(ws);
+  EXPECT_TRUE(ws->Validate());
+}
+
+class LoadWorkspaceFileTest : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("vornhall-load-" + std::to_string(::getpid()));
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path write(const std::string& name, const std::string& content) {
+    std::ofstream(dir / name) << content;
+    return dir / name;
+  }
+};
+
+TEST_F(LoadWorkspaceFileTest, WrapsEachKindOfFailure) {
+  auto missing = LoadWorkspaceFile(dir / "absent.json");
+  ASSERT_FALSE(missing);
+  EXPECT_TRUE(missing.error().message().starts_with("failed to open workspace file: "));
+  ASSERT_NE(missing.error().cause(), nullptr);
+
+  auto empty = LoadWorkspaceFile(write("empty.json", ""));
+  ASSERT_FALSE(empty);
+  EXPECT_TRUE(empty.error().message().starts_with("failed to parse workspace JSON: "));
+
+  auto invalid = LoadWorkspaceFile(write("invalid.json", R"({"workspace_id": "w"})"));
+  ASSERT_FALSE(invalid);
+  EXPECT_EQ(invalid.error().message(),
+            "invalid workspace configuration: workspace name cannot be empty");
+  EXPECT_EQ(invalid.error().cause()->message(), "workspace name cannot be empty");
+}
+
+TEST_F(LoadWorkspaceFileTest, LoadsTheExample) {
+  auto ws = LoadWorkspaceFile(write("notepad_dev_flow.json", kExample));
+  ASSERT_TRUE(ws) << ws.error().message();
+  EXPECT_EQ(ws->Name, "Developer Flow - Notepad");
+}
+
+}  // namespace vh
