@@ -198,7 +198,7 @@ Timeline runEngine(Clock& clock, os::LinuxDesktop& desktop, os::LinuxProcesses& 
   WorkspaceManager manager({desktop, shell, processes, probe, icons, hotkeys, clock});
   manager.SetOnLog([](const std::string&) {});
   auto start = std::chrono::steady_clock::now();
-  if (auto r = manager.ActivateWorkspace(Context::background(), benchWorkspace(program)); !r)
+  if (auto r = manager.ActivateWorkspace(Cancellation::background(), benchWorkspace(program)); !r)
     std::fprintf(stderr, "activation failed: %s\n", r.error().message().c_str());
   Timeline t = watch(desktop, start, atTarget);
   manager.waitForTasks();

@@ -7,7 +7,7 @@
 
 namespace vh {
 
-Result<void> WorkspaceManager::ActivateWorkspace(const std::shared_ptr<Context>& context,
+Result<void> WorkspaceManager::ActivateWorkspace(const std::shared_ptr<Cancellation>& cancellation,
                                                  std::shared_ptr<const Workspace> workspace) {
   {
     std::unique_lock lock(mu);
@@ -49,7 +49,7 @@ Result<void> WorkspaceManager::ActivateWorkspace(const std::shared_ptr<Context>&
          step.Type, step.Executable);
     Result<void> outcome;
     if (auto executor = table.find(step.Type); executor != table.end())
-      outcome = executor->second(*this, *context, workspace->WorkspaceID, step);
+      outcome = executor->second(*this, *cancellation, workspace->WorkspaceID, step);
     else
       outcome = failf("unsupported step type: {}", quote(step.Type));
     if (!outcome)

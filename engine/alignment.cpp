@@ -60,14 +60,14 @@ void logTimeout(WorkspaceManager& manager, int64_t pid, const WindowRules& rules
 }
 
 // The window, or 0 when the search ended without one (timed out or cancelled, both logged).
-os::WindowHandle awaitWindow(WorkspaceManager& manager, const Context& context, int64_t pid,
-                             const WindowRules& rules) {
+os::WindowHandle awaitWindow(WorkspaceManager& manager, const Cancellation& cancellation,
+                             int64_t pid, const WindowRules& rules) {
   auto& clock = manager.platform().clock;
   const auto deadline = clock.now() + searchLimit;
   const os::ProcessId owner = pid > 0 ? static_cast<os::ProcessId>(pid) : 0;
   for (;;) {
-    if (context.done()) {
-      manager.logf("[WorkspaceManager] Async Hook: Polling cancelled: {}", context.err());
+    if (cancellation.done()) {
+      manager.logf("[WorkspaceManager] Async Hook: Polling cancelled: {}", cancellation.err());
       return 0;
     }
     if (clock.now() > deadline) {
@@ -134,7 +134,7 @@ void replace(WorkspaceManager& manager, const Placement& p) {
 
 }  // namespace
 
-void pollAndAlignWindow(WorkspaceManager& manager, const Context& context,
+void pollAndAlignWindow(WorkspaceManager& manager, const Cancellation& cancellation,
                         const std::string& workspaceId, int64_t pid, const WindowRules& rules) {
   if (pid <= 0)
     manager.logf("[WorkspaceManager] Async Hook: Polling for window by TitleMatch: {}",
@@ -143,7 +143,7 @@ void pollAndAlignWindow(WorkspaceManager& manager, const Context& context,
     manager.logf("[WorkspaceManager] Async Hook: Polling for window of PID {} (TitleMatch: {})",
                  pid, quote(rules.TitleMatch));
 
-  os::WindowHandle window = awaitWindow(manager, context, pid, rules);
+  os::WindowHandle window = awaitWindow(manager, cancellation, pid, rules);
   if (!window) return;
 
   auto& desktop = manager.platform().desktop;

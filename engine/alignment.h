@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/context.h"
+#include "base/cancellation.h"
 #include "engine/document/workspace.h"
 
 namespace vh {
@@ -13,9 +13,9 @@ namespace vh {
 class WorkspaceManager;
 
 // Runs the search and placement on the calling thread: one search every 200 ms until the window
-// appears, the context ends or 15 s have passed. The two re-placements run as a task of the
+// appears, the cancellation ends or 15 s have passed. The two re-placements run as a task of the
 // manager afterwards.
-void pollAndAlignWindow(WorkspaceManager& manager, const Context& context,
+void pollAndAlignWindow(WorkspaceManager& manager, const Cancellation& cancellation,
                         const std::string& workspaceId, int64_t pid, const WindowRules& rules);
 
 }  // namespace vh

@@ -8,14 +8,14 @@ namespace {
 
 // Adapters for executors that take neither the context nor the workspace id.
 template <Result<void> (*Execute)(WorkspaceManager&, const LaunchStep&)>
-Result<void> stepOnly(WorkspaceManager& manager, const Context&, const std::string&,
+Result<void> stepOnly(WorkspaceManager& manager, const Cancellation&, const std::string&,
                       const LaunchStep& step) {
   return Execute(manager, step);
 }
 
 // Adapter for executors that file processes under the workspace id.
 template <Result<void> (*Execute)(WorkspaceManager&, const std::string&, const LaunchStep&)>
-Result<void> withWorkspaceId(WorkspaceManager& manager, const Context&,
+Result<void> withWorkspaceId(WorkspaceManager& manager, const Cancellation&,
                              const std::string& workspaceId, const LaunchStep& step) {
   return Execute(manager, workspaceId, step);
 }

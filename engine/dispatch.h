@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/context.h"
+#include "base/cancellation.h"
 #include "base/error.h"
 #include "engine/document/workspace.h"
 
@@ -15,10 +15,10 @@ namespace vh {
 
 class WorkspaceManager;
 
-// Every executor gets the activation's context, the workspace id and the step; the ones that
+// Every executor gets the activation's cancellation, the workspace id and the step; the ones that
 // need neither ignore them.
 using StepExecutor =
-    std::function<Result<void>(WorkspaceManager& manager, const Context& context,
+    std::function<Result<void>(WorkspaceManager& manager, const Cancellation& cancellation,
                                const std::string& workspaceId, const LaunchStep& step)>;
 
 // Keyed by the exact type word (letter case counts).

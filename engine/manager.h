@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/context.h"
+#include "base/cancellation.h"
 #include "base/error.h"
 #include "base/log.h"
 #include "base/tasks.h"
@@ -38,8 +38,8 @@ class WorkspaceManager {
   std::shared_ptr<const Workspace> ActiveWorkspace() const;
 
   // Tears down the active workspace, prepares the desktop and runs the launch steps in step
-  // order. The context is handed to the executors that take one; none of them uses it.
-  Result<void> ActivateWorkspace(const std::shared_ptr<Context>& context,
+  // order. The cancellation is handed to the executors that take one; none of them uses it.
+  Result<void> ActivateWorkspace(const std::shared_ptr<Cancellation>& cancellation,
                                  std::shared_ptr<const Workspace> workspace);
 
   Result<void> TeardownActiveWorkspace();
@@ -56,8 +56,8 @@ class WorkspaceManager {
   void startTask(std::function<void()> task) { tasks_.start(std::move(task)); }
   // Blocks until every task started so far (and those they started) has ended.
   void waitForTasks() { tasks_.wait(); }
-  // A context that ends when the manager is destroyed, for tasks that must not outlive it.
-  const std::shared_ptr<Context>& lifetime() const { return lifetime_; }
+  // A cancellation that ends when the manager is destroyed, for tasks that must not outlive it.
+  const std::shared_ptr<Cancellation>& lifetime() const { return lifetime_; }
 
   // The processes filed under a workspace id (a snapshot, for tests and diagnostics).
   std::vector<os::ProcessId> filedProcessIds(const std::string& workspaceId) const;
@@ -72,7 +72,7 @@ class WorkspaceManager {
   EngineLog log_;
 
   os::Platform platform_;
-  std::shared_ptr<Context> lifetime_ = Context::background();
+  std::shared_ptr<Cancellation> lifetime_ = Cancellation::background();
   TaskGroup tasks_;
 };
 

@@ -94,15 +94,15 @@ Result<void> App::ActivateWorkspace(const std::string& id) {
 
   auto document = std::make_shared<const Workspace>(std::move(*ws));
   activations_.start([this, document] {
-    // The engine's executors take a context but none of them waits on it, so the 15-second
-    // activation deadline needs no timer: the context is ended when the activation returns.
-    auto context = Context::background();
-    auto result = manager_.ActivateWorkspace(context, document);
+    // The engine's executors take a cancellation but none of them waits on it, so the 15-second
+    // activation deadline needs no timer: the cancellation is ended when the activation returns.
+    auto cancellation = Cancellation::background();
+    auto result = manager_.ActivateWorkspace(cancellation, document);
     if (!result)
       log(fmt::format("[ERROR] Activation failed: {}", result.error()));
     else
       log("[SUCCESS] Workspace is fully active and aligned!");
-    context->cancel();
+    cancellation->cancel();
   });
   return {};
 }

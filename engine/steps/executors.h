@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/context.h"
+#include "base/cancellation.h"
 #include "base/error.h"
 #include "engine/document/workspace.h"
 

@@ -39,7 +39,7 @@ class ActivationTest : public ::testing::Test {
   void TearDown() override { ::testing::internal::GetCapturedStderr(); }
 
   Result<void> activate(std::shared_ptr<const Workspace> ws) {
-    return manager.ActivateWorkspace(Context::background(), std::move(ws));
+    return manager.ActivateWorkspace(Cancellation::background(), std::move(ws));
   }
 
   FakePlatform fakes;
@@ -138,7 +138,7 @@ TEST(ActivationWithoutSinkTest, LinesStillReachStandardError) {
   FakePlatform fakes;
   WorkspaceManager manager(fakes.platform());
   ::testing::internal::CaptureStderr();
-  ASSERT_TRUE(manager.ActivateWorkspace(Context::background(), workspace("quiet")));
+  ASSERT_TRUE(manager.ActivateWorkspace(Cancellation::background(), workspace("quiet")));
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find(" [WorkspaceManager] Activating workspace \"Name of quiet\" (quiet)\n"),
             std::string::npos);

@@ -28,8 +28,8 @@ class AlignmentTest : public ::testing::Test {
   void TearDown() override { ::testing::internal::GetCapturedStderr(); }
 
   // Polls on this thread, then waits for the re-placements.
-  void align(int64_t pid, const WindowRules& r, const Context& context = Context()) {
-    pollAndAlignWindow(manager, context, "ws", pid, r);
+  void align(int64_t pid, const WindowRules& r, const Cancellation& cancellation = Cancellation()) {
+    pollAndAlignWindow(manager, cancellation, "ws", pid, r);
     manager.waitForTasks();
   }
   std::vector<std::chrono::milliseconds> sleepsOf(std::chrono::milliseconds length) const {
@@ -187,7 +187,7 @@ TEST_F(AlignmentTest, MonitorChoiceAndItsFallBacks) {
     local.desktop.setMonitors(c.monitors);
     if (c.failure) local.desktop.failMonitors(c.failure);
     local.desktop.addWindow(FakeWindow{.handle = 9, .title = "Target", .pid = 3});
-    pollAndAlignWindow(m, Context(), "ws", 0, rules("target", c.monitor, c.x, 100));
+    pollAndAlignWindow(m, Cancellation(), "ws", 0, rules("target", c.monitor, c.x, 100));
     m.waitForTasks();
     auto placements = local.desktop.placements();
     ASSERT_FALSE(placements.empty());
@@ -210,9 +210,9 @@ TEST_F(AlignmentTest, FailedPlacementIsLoggedAndBothReplacementsStillRunSilently
 }
 
 TEST_F(AlignmentTest, CancelledContextEndsThePolling) {
-  Context context;
-  context.cancel();
-  align(42, rules("x"), context);
+  Cancellation cancellation;
+  cancellation.cancel();
+  align(42, rules("x"), cancellation);
   EXPECT_EQ(log.lines().back(),
             "[WorkspaceManager] Async Hook: Polling cancelled: context canceled");
   EXPECT_EQ(fakes.desktop.enumerations(), 0);

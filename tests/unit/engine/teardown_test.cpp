@@ -72,7 +72,7 @@ class TeardownTest : public ::testing::Test {
     ws->Name = "Dev";
     ws->LaunchSequence = List<LaunchStep>(std::move(steps));
     ws->TeardownSequence = List<TeardownStep>(std::move(rules));
-    ASSERT_TRUE(manager.ActivateWorkspace(Context::background(), ws));
+    ASSERT_TRUE(manager.ActivateWorkspace(Cancellation::background(), ws));
     manager.waitForTasks();
     log = std::make_unique<LogCollector>();
     manager.SetOnLog(log->sink());

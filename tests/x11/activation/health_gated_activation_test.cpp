@@ -103,7 +103,7 @@ TEST(HealthGatedActivation, WindowStepRunsOnceTheServiceAnswersAndItsWindowIsPla
   window.WindowRules = WindowRules{"gated", 1, 100, 80, 900, 500};
   workspace->LaunchSequence = List<LaunchStep>{window, health};
 
-  ASSERT_TRUE(manager.ActivateWorkspace(Context::background(), workspace));
+  ASSERT_TRUE(manager.ActivateWorkspace(Cancellation::background(), workspace));
   EXPECT_EQ(manager.ActiveWorkspace(), workspace);
   EXPECT_EQ(server.requests(), 3);
   EXPECT_EQ(log.count("Health check pending... Retrying in 500ms. Reason: HTTP status: 503"), 2u);

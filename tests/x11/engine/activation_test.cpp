@@ -75,7 +75,7 @@ class EngineOnX11 : public ::testing::Test {
     });
   }
   Result<void> activate(std::shared_ptr<const Workspace> ws) {
-    return manager.ActivateWorkspace(Context::background(), std::move(ws));
+    return manager.ActivateWorkspace(Cancellation::background(), std::move(ws));
   }
 
   RealPlatform real;

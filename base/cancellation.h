@@ -1,5 +1,6 @@
 #pragma once
-// A cancellation context: once cancelled it stays done and says why.
+// A cancellation token: once cancelled it stays done and says why. (The page calls a workspace
+// a "context"; in the code that word means only a workspace.)
 
 #include <atomic>
 #include <memory>
@@ -8,13 +9,13 @@
 
 namespace vh {
 
-class Context {
+class Cancellation {
  public:
-  // A context that never ends unless cancelled.
-  static std::shared_ptr<Context> background() { return std::make_shared<Context>(); }
+  // A token that never ends unless cancelled.
+  static std::shared_ptr<Cancellation> background() { return std::make_shared<Cancellation>(); }
 
   bool done() const { return done_.load(std::memory_order_acquire); }
-  // Why the context ended ("context canceled"), or empty while it runs.
+  // Why the token ended ("context canceled"), or empty while it runs.
   std::string err() const {
     std::lock_guard lock(mu_);
     return reason_;
