@@ -5,7 +5,8 @@ import './styles/editor.css';
 import { state } from './page/state.js';
 import { byId, lookupElements } from './lib/dom.js';
 import { applyLanguage, startEnglishLoad } from './lib/i18n.js';
-import { backend, initBackend, isBridgeMode, onBackendEvent } from './backend/facade.js';
+import { backend, events, initBackend, isBridgeMode } from './backend/facade.js';
+import { ACTIVATION_DONE_LINE, LOG_EVENT, OPEN_SETTINGS_EVENT } from './backend/events.js';
 import { appendLog, wireConsole } from './panes/console.js';
 import { installErrorCapture } from './page/error-capture.js';
 import { switchTab, wireNavigation } from './page/tabs.js';
@@ -17,7 +18,7 @@ import { renderRules, wireAutomation } from './panes/automation.js';
 import { wireTemplates } from './panes/templates.js';
 import { wireLanguageSelector } from './panes/language-selector.js';
 import { wirePreview } from './panes/preview.js';
-import { startStatusTimer } from './panes/status.js';
+import { refreshStatus, startStatusTimer } from './panes/status.js';
 import { loadMonitors } from './page/monitors.js';
 import { PAGE_ELEMENT_IDS } from './page/element-ids.js';
 
@@ -80,14 +81,20 @@ async function showVersion() {
   }
 }
 
+// The same subscription in both modes: the simulator sends the host's events.
 function subscribeToBackend() {
-  if (isBridgeMode()) {
-    onBackendEvent('backend_log', (line) => appendLog(String(line ?? '')));
-    onBackendEvent('open_settings', () => switchTab('tab-settings'));
-    appendLog('[SYSTEM] Dynamic IPC Event Hook active. Logs from engine will stream live!');
-  } else {
-    appendLog('[SYSTEM] Running in browser simulator mode. Mock engine loaded.');
-  }
+  events.on(LOG_EVENT, (line) => {
+    const text = String(line ?? '');
+    appendLog(text);
+    // The indicators and cards show the newly active context without waiting for the next tick.
+    if (text === ACTIVATION_DONE_LINE) refreshStatus();
+  });
+  events.on(OPEN_SETTINGS_EVENT, () => switchTab('tab-settings'));
+  appendLog(
+    isBridgeMode()
+      ? '[SYSTEM] Dynamic IPC Event Hook active. Logs from engine will stream live!'
+      : '[SYSTEM] Running in browser simulator mode. Mock engine loaded.',
+  );
 }
 
 async function startUp() {

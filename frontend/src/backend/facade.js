@@ -1,61 +1,20 @@
-// The facade through which the page reaches the backend: the host's bound operations in bridge
-// mode, the in-page simulator otherwise. The mode is decided once, by initBackend.
+// The facade through which the page reaches the backend: the host's bound operations and events
+// in bridge mode, the in-page simulator otherwise. The mode is decided once, by initBackend;
+// the page calls the same methods and subscribes to the same events in both modes.
+import { bridgeMethods } from './bridge.js';
+import { createEventChannel } from './events.js';
 import { createSimulator } from './simulator.js';
-
-// Facade method -> bound operation of the host.
-export const BOUND_OPERATIONS = {
-  getWorkspaces: 'GetWorkspaces',
-  getActiveWorkspace: 'GetActiveWorkspace',
-  activateWorkspace: 'ActivateWorkspace',
-  teardownActiveWorkspace: 'TeardownActiveWorkspace',
-  saveWorkspace: 'SaveWorkspace',
-  deleteWorkspace: 'DeleteWorkspace',
-  captureCurrentLayout: 'CaptureCurrentLayout',
-  getMonitors: 'GetMonitors',
-  getTemplates: 'GetTemplates',
-  installTemplate: 'InstallTemplate',
-  getSettings: 'GetSettings',
-  saveSettings: 'SaveSettings',
-  getLocale: 'GetLocale',
-  setLocale: 'SetLocale',
-  getSystemStats: 'GetSystemStats',
-  checkDockerStatus: 'CheckDockerStatus',
-  startDocker: 'StartDocker',
-  getAppInfo: 'GetAppInfo',
-  getBattleNetClientIcon: 'GetBattleNetClientIcon',
-  getDefaultIcon: 'GetDefaultIcon',
-  exportWorkspaces: 'ExportWorkspaces',
-  importWorkspaces: 'ImportWorkspaces',
-  openURL: 'OpenURL',
-};
 
 export const backend = {};
 let host = null;
-
-// A rejection always carries an Error whose message is the backend's error text.
-function asError(reason) {
-  return reason instanceof Error ? reason : new Error(String(reason?.message ?? reason));
-}
-
-function bridgeMethods(bound) {
-  const methods = {};
-  for (const [method, operation] of Object.entries(BOUND_OPERATIONS)) {
-    methods[method] = async (...args) => {
-      try {
-        return await bound[operation](...args);
-      } catch (reason) {
-        throw asError(reason);
-      }
-    };
-  }
-  return methods;
-}
+let simulatorEvents = null;
 
 // Tests whether the host injected its binding; never repeated for the life of the page.
 export function initBackend(scope = window) {
   const bridge = scope.vornhall;
   host = bridge?.App ? bridge : null;
-  const methods = host ? bridgeMethods(host.App) : createSimulator();
+  simulatorEvents = host ? null : createEventChannel();
+  const methods = host ? bridgeMethods(host.App) : createSimulator(simulatorEvents.emit);
   for (const key of Object.keys(backend)) delete backend[key];
   Object.assign(backend, methods);
   return isBridgeMode();
@@ -65,9 +24,13 @@ export function isBridgeMode() {
   return host !== null;
 }
 
-export function onBackendEvent(name, callback) {
-  host?.events?.on(name, callback);
-}
+// The host's events, or the simulator's copies of them.
+export const events = {
+  on(name, callback) {
+    if (host) host.events?.on(name, callback);
+    else simulatorEvents?.on(name, callback);
+  },
+};
 
 export function minimiseWindow() {
   host?.minimise?.();

@@ -1,8 +1,10 @@
 // The browser simulator: answers every facade method from in-memory sample data and imitates
-// activation and teardown with timed log lines, so the page runs without the backend.
-import { appendLog } from '../panes/console.js';
-import { refreshStatus } from '../panes/status.js';
+// activation and teardown with timed log lines, so the page runs without the backend. Like the
+// host, it reports only through events: its log lines are "backend_log" events, and the end of
+// an activation is the engine's own closing line.
 import { isSupportedLanguage } from '../lib/i18n.js';
+import { placesWindow } from '../lib/step-types.js';
+import { ACTIVATION_DONE_LINE, LOG_EVENT } from './events.js';
 import {
   BATTLE_NET_CLIENT_ICON,
   DEFAULT_ICON,
@@ -17,11 +19,9 @@ const STEP_DELAY_MS = 400;
 const ACTIVE_AFTER_MS = 800;
 const WINDOW_FOUND_AFTER_MS = 600;
 const TEARDOWN_STEP_MS = 300;
-const WINDOW_PLACING_TYPES = ['application', 'steam_game', 'xbox_game', 'ea_game', 'battlenet_game'];
 const PROCESS_TYPES = ['application', 'ea_game', 'battlenet_game'];
 
 const randomInt = (low, high) => low + Math.floor(Math.random() * (high - low + 1));
-const engineLog = (text) => appendLog(`[WorkspaceManager] ${text}`);
 
 export function commandName(executable) {
   if (!executable) return 'Empty';
@@ -49,7 +49,7 @@ function launchLine(step, pid) {
   }
 }
 
-function imitateWindowHook(rules, pid) {
+function imitateWindowHook(engineLog, rules, pid) {
   const title = rules.title_match ?? '';
   engineLog(
     pid === null
@@ -67,15 +67,18 @@ function imitateWindowHook(rules, pid) {
   }, WINDOW_FOUND_AFTER_MS);
 }
 
-function runStep(step, number) {
+function runStep(engineLog, step, number) {
   engineLog(`Step ${number}: Executing action (Type: ${step.type}, Command: ${commandName(step.executable)})`);
   const pid = PROCESS_TYPES.includes(step.type) ? randomInt(10000, 99999) : null;
   const line = launchLine(step, pid);
   if (line) engineLog(line);
-  if (WINDOW_PLACING_TYPES.includes(step.type) && step.window_rules) imitateWindowHook(step.window_rules, pid);
+  if (placesWindow(step.type) && step.window_rules) imitateWindowHook(engineLog, step.window_rules, pid);
 }
 
-export function createSimulator() {
+// `emit(name, payload)` delivers the simulator's events, as the host's events.on would.
+export function createSimulator(emit = () => {}) {
+  const log = (line) => emit(LOG_EVENT, line);
+  const engineLog = (text) => log(`[WorkspaceManager] ${text}`);
   let contexts = null;
   let activeContext = null;
   const templates = sampleTemplates();
@@ -101,13 +104,12 @@ export function createSimulator() {
     engineLog(`Activating workspace "${context.name}" (${context.workspace_id})`);
     let delay = 0;
     (context.launch_sequence ?? []).forEach((step, index) => {
-      setTimeout(() => runStep(step, step.step ?? index + 1), delay);
+      setTimeout(() => runStep(engineLog, step, step.step ?? index + 1), delay);
       delay += step.wait_for_completion ? WAITING_STEP_DELAY_MS : STEP_DELAY_MS;
     });
     setTimeout(() => {
       activeContext = context;
-      refreshStatus();
-      appendLog('[SUCCESS] Workspace is fully active and aligned!', 'success');
+      log(ACTIVATION_DONE_LINE);
     }, delay + ACTIVE_AFTER_MS);
   }
 
@@ -137,7 +139,7 @@ export function createSimulator() {
       const template = templates.find((candidate) => candidate.id === id);
       if (!template) return;
       storeContext(JSON.parse(template.content));
-      appendLog(`[SUCCESS] Mock template ${template.name} successfully installed!`, 'success');
+      log(`[SUCCESS] Mock template ${template.name} successfully installed!`);
     },
     activateWorkspace: async (id) => {
       const context = contextList().find((candidate) => candidate.workspace_id === id);
@@ -156,11 +158,11 @@ export function createSimulator() {
     }),
     checkDockerStatus: async () => 'Mock Running',
     startDocker: async () => {
-      appendLog('[SYSTEM] Mock Start Docker Triggered');
+      log('[SYSTEM] Mock Start Docker Triggered');
       return 'Success';
     },
-    exportWorkspaces: async () => appendLog('[SYSTEM] Mock Export Contexts Triggered', 'system'),
-    importWorkspaces: async () => appendLog('[SYSTEM] Mock Import Contexts Triggered', 'system'),
+    exportWorkspaces: async () => log('[SYSTEM] Mock Export Contexts Triggered'),
+    importWorkspaces: async () => log('[SYSTEM] Mock Import Contexts Triggered'),
     // The page's settings copy is this very record, so both see every change.
     getSettings: async () => settings,
     saveSettings: async (record) => {

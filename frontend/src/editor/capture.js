@@ -1,13 +1,12 @@
 // Capture of the currently open windows as new application steps of the edited context.
-import { state } from '../page/state.js';
 import { backend } from '../backend/facade.js';
 import { appendLog } from '../panes/console.js';
 import { on } from './fields.js';
 import { stepsFromCapture } from './rules.js';
-import { openStep } from './step-panel.js';
+import { editing, openStep } from './selection.js';
 
 export async function captureOpenWindows() {
-  const document = state.editorDocument;
+  const document = editing.document;
   if (!document) return;
   appendLog('[SYSTEM] Capturing active desktop application windows...');
   let windows;

@@ -4,7 +4,7 @@ import { byId } from '../lib/dom.js';
 import { translate } from '../lib/i18n.js';
 import { appendLog } from '../panes/console.js';
 import { on } from './fields.js';
-import { loadEditorDocument } from './editor.js';
+import { loadEditorDocument } from './core-fields.js';
 
 const PLACEHOLDER_KEY = 'editor.clone.placeholder';
 

@@ -1,4 +1,4 @@
-// Small DOM helpers shared by the editor modules.
+// Small DOM helpers shared by the editor modules, and the ids of the window rule fields.
 import { byId } from '../lib/dom.js';
 
 export function setShown(id, shown) {
@@ -23,3 +23,13 @@ export function setFieldValue(id, value) {
 export function on(id, event, handler) {
   byId(id)?.addEventListener(event, handler);
 }
+
+// Window rule -> its field in the step panel.
+export const WINDOW_FIELD_IDS = {
+  title: 'win-input-title',
+  monitor: 'win-input-monitor',
+  x: 'win-input-x',
+  y: 'win-input-y',
+  width: 'win-input-w',
+  height: 'win-input-h',
+};

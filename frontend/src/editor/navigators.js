@@ -1,15 +1,14 @@
 // The two navigators of the editor's left column: launch steps and teardown rules as small
 // cards, opened by a click and reordered by their arrow buttons or by drag and drop.
-import { state } from '../page/state.js';
 import { byId } from '../lib/dom.js';
 import { translate } from '../lib/i18n.js';
 import { escapeHtml } from '../lib/escape.js';
 import { on } from './fields.js';
-import { insertNewStep, moveItem, newTeardownRule, renumberSteps, sortSteps } from './rules.js';
+import { sortSteps } from './rules.js';
 import { stepCard, teardownCard } from './step-types.js';
 import { STEP_DRAG_PREFIX, TEARDOWN_DRAG_PREFIX, makeDraggable } from './drag.js';
-import { openStep } from './step-panel.js';
-import { openTeardown } from './teardown-panel.js';
+import { editing, openStep, openTeardown } from './selection.js';
+import { addStep, addTeardownRule, moveStep, moveTeardown } from './sequence.js';
 
 function cardMarkup({ title, tag, tagClass, first, last }) {
   const up = escapeHtml(translate('editor.step.reorder.up'));
@@ -67,7 +66,7 @@ function renderStepNavigator(container, steps) {
     return buildCard({
       index,
       count: steps.length,
-      active: index === state.selectedStep,
+      active: index === editing.step,
       title: `Step ${step.step}: ${label}`,
       tag,
       prefix: STEP_DRAG_PREFIX,
@@ -88,7 +87,7 @@ function renderTeardownNavigator(container, rules) {
     return buildCard({
       index,
       count: rules.length,
-      active: index === state.selectedTeardown,
+      active: index === editing.teardown,
       title: label,
       tag,
       prefix: TEARDOWN_DRAG_PREFIX,
@@ -102,7 +101,7 @@ function renderTeardownNavigator(container, rules) {
 // Steps are shown, and kept, in ascending number order; their numbers stay as loaded until a
 // step is added, moved or removed.
 export function renderNavigators() {
-  const document = state.editorDocument;
+  const document = editing.document;
   if (!document) return;
   document.launch_sequence ??= [];
   document.teardown_sequence ??= [];
@@ -111,36 +110,6 @@ export function renderNavigators() {
   const rules = byId('editor-teardown-nav-container');
   if (steps) renderStepNavigator(steps, document.launch_sequence);
   if (rules) renderTeardownNavigator(rules, document.teardown_sequence);
-}
-
-export function moveStep(from, to) {
-  const steps = state.editorDocument?.launch_sequence;
-  if (!steps || !moveItem(steps, from, to)) return;
-  renumberSteps(steps);
-  state.selectedStep = to;
-  openStep(to);
-}
-
-export function moveTeardown(from, to) {
-  const rules = state.editorDocument?.teardown_sequence;
-  if (!rules || !moveItem(rules, from, to)) return;
-  state.selectedTeardown = to;
-  openTeardown(to);
-}
-
-export function addStep() {
-  const document = state.editorDocument;
-  if (!document) return;
-  document.launch_sequence ??= [];
-  openStep(insertNewStep(document.launch_sequence, state.selectedStep));
-}
-
-export function addTeardownRule() {
-  const document = state.editorDocument;
-  if (!document) return;
-  document.teardown_sequence ??= [];
-  document.teardown_sequence.push(newTeardownRule());
-  openTeardown(document.teardown_sequence.length - 1);
 }
 
 export function wireNavigators() {

@@ -1,6 +1,5 @@
 // Saving and deleting the edited context. The whole document goes to the backend at once; on a
 // failure the editor stays open with the document as it was.
-import { state } from '../page/state.js';
 import { byId } from '../lib/dom.js';
 import { translate } from '../lib/i18n.js';
 import { backend } from '../backend/facade.js';
@@ -8,6 +7,7 @@ import { appendLog } from '../panes/console.js';
 import { switchTab } from '../page/tabs.js';
 import { on } from './fields.js';
 import { confirmDelete } from './confirm.js';
+import { editing } from './selection.js';
 
 const isBlank = (text) => String(text ?? '').trim() === '';
 
@@ -17,7 +17,7 @@ function refuse(key, fieldId) {
 }
 
 export async function saveEditorDocument() {
-  const document = state.editorDocument;
+  const document = editing.document;
   if (!document) return;
   if (isBlank(document.workspace_id)) {
     refuse('editor.validate.id.required', 'ws-input-id');
@@ -40,7 +40,7 @@ export async function saveEditorDocument() {
 }
 
 export async function deleteEditedContext() {
-  const document = state.editorDocument;
+  const document = editing.document;
   if (!document) return;
   if (!(await confirmDelete(document.name))) return;
   const id = document.workspace_id;

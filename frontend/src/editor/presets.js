@@ -1,9 +1,9 @@
 // The half-screen presets of the step panel, sized from the real monitor layout.
 import { state } from '../page/state.js';
 import { byId } from '../lib/dom.js';
-import { fieldValue, setFieldValue } from './fields.js';
+import { WINDOW_FIELD_IDS, fieldValue, setFieldValue } from './fields.js';
 import { monitorSize, presetGeometry, readIntegerOr } from './rules.js';
-import { WINDOW_FIELD_IDS, openedStep } from './step-panel.js';
+import { openedStep } from './selection.js';
 
 function presetBoxes() {
   return [...(byId('editor-quadrant-helper')?.querySelectorAll('[data-preset]') ?? [])];

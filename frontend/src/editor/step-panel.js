@@ -1,43 +1,26 @@
 // The launch step panel: one step of the edited document, with the fields its type uses.
 // Fields flow into the step on every edit; the panel is refilled from the step only when a step
 // is opened, its type changes or a preset is applied.
-import { state } from '../page/state.js';
 import { byId } from '../lib/dom.js';
 import { translate } from '../lib/i18n.js';
-import { fieldValue, on, setFieldValue, setShown } from './fields.js';
+import { WINDOW_FIELD_IDS, fieldValue, isShown, on, setFieldValue, setShown } from './fields.js';
 import {
   DEFAULT_TIMEOUT_SECONDS,
   defaultWindowRules,
   joinArguments,
   readInteger,
   readTimeout,
-  renumberSteps,
   splitArguments,
   windowFieldValues,
   windowRulesFromFields,
 } from './rules.js';
-import { isWindowPlacing, stepLayout } from './step-types.js';
-import { moveStep, renderNavigators } from './navigators.js';
-import { hideTeardownPanel } from './teardown-panel.js';
+import { placesWindow } from '../lib/step-types.js';
+import { stepLayout } from './step-types.js';
 import { clearPresetHighlight } from './presets.js';
+import { editing, openedStep, render } from './selection.js';
+import { moveStep, removeOpenStep } from './sequence.js';
 
 const PANEL_ID = 'editor-step-fields-container';
-export const WINDOW_FIELD_IDS = {
-  title: 'win-input-title',
-  monitor: 'win-input-monitor',
-  x: 'win-input-x',
-  y: 'win-input-y',
-  width: 'win-input-w',
-  height: 'win-input-h',
-};
-
-export function openedStep() {
-  return state.editorDocument?.launch_sequence?.[state.selectedStep] ?? null;
-}
-
-export function hideStepPanel() {
-  setShown(PANEL_ID, false);
-}
 
 // A catalogue text is marked on the element, so a language switch keeps the type's wording;
 // a fixed text carries no mark.
@@ -74,17 +57,10 @@ function fillPosition(index, total) {
   byId('btn-step-move-down').disabled = index === total - 1;
 }
 
-export function openStep(index) {
-  const steps = state.editorDocument?.launch_sequence ?? [];
-  const step = steps[index];
-  if (!step) return;
-  state.selectedStep = index;
-  state.selectedTeardown = -1;
-  renderNavigators();
-  hideTeardownPanel();
+function fillStepPanel(step, index, total) {
   setShown(PANEL_ID, true);
   byId('step-fields-header').textContent = translate('editor.step.header.numbered', { step: step.step });
-  fillPosition(index, steps.length);
+  fillPosition(index, total);
   const type = step.type || 'background_process';
   byId('step-input-type').value = type;
   setFieldValue('step-input-exec', step.executable ?? '');
@@ -92,11 +68,22 @@ export function openStep(index) {
   byId('step-input-wait').checked = Boolean(step.wait_for_completion);
   setFieldValue('step-input-timeout', step.timeout_seconds || DEFAULT_TIMEOUT_SECONDS);
   applyStepLayout(type);
-  if (isWindowPlacing(type)) {
+  if (placesWindow(type)) {
     step.window_rules ??= defaultWindowRules();
     fillWindowFields(step.window_rules);
     clearPresetHighlight();
   }
+}
+
+// Shown while a step is open; its fields are written only when asked to refill (or when the
+// panel was hidden), never under the user's typing.
+export function drawStepPanel({ refill = false } = {}) {
+  const step = openedStep();
+  if (!step) {
+    setShown(PANEL_ID, false);
+    return;
+  }
+  if (refill || !isShown(PANEL_ID)) fillStepPanel(step, editing.step, editing.document.launch_sequence.length);
 }
 
 // Hidden groups keep their values: a step that had arguments keeps them as a Steam step.
@@ -104,7 +91,7 @@ function changeType(step) {
   const type = fieldValue('step-input-type');
   step.type = type;
   applyStepLayout(type);
-  if (isWindowPlacing(type)) {
+  if (placesWindow(type)) {
     step.window_rules ??= defaultWindowRules();
     fillWindowFields(step.window_rules);
   } else if (type === 'health_check') {
@@ -114,7 +101,7 @@ function changeType(step) {
     step.executable = 'dark';
     setFieldValue('step-input-exec', 'dark');
   }
-  renderNavigators();
+  render();
 }
 
 function storeWindowFields(step) {
@@ -125,23 +112,13 @@ function storeWindowFields(step) {
 }
 
 function changePosition() {
-  const steps = state.editorDocument?.launch_sequence ?? [];
+  const steps = editing.document?.launch_sequence ?? [];
   if (!openedStep()) return;
   const wanted = readInteger(fieldValue('step-input-position'));
   if (wanted === null) return;
   const target = Math.min(Math.max(wanted, 1), steps.length) - 1;
-  if (target !== state.selectedStep) moveStep(state.selectedStep, target);
+  if (target !== editing.step) moveStep(editing.step, target);
   else setFieldValue('step-input-position', target + 1);
-}
-
-export function removeOpenStep() {
-  const steps = state.editorDocument?.launch_sequence;
-  if (!openedStep()) return;
-  steps.splice(state.selectedStep, 1);
-  renumberSteps(steps);
-  state.selectedStep = -1;
-  hideStepPanel();
-  renderNavigators();
 }
 
 // Every edit handler works on the open step and does nothing when none is open.
@@ -154,17 +131,17 @@ function onStep(id, event, handler) {
 
 export function wireStepPanel() {
   on('btn-step-move-up', 'click', () => {
-    if (openedStep() && state.selectedStep > 0) moveStep(state.selectedStep, state.selectedStep - 1);
+    if (openedStep() && editing.step > 0) moveStep(editing.step, editing.step - 1);
   });
   on('btn-step-move-down', 'click', () => {
-    const count = state.editorDocument?.launch_sequence?.length ?? 0;
-    if (openedStep() && state.selectedStep < count - 1) moveStep(state.selectedStep, state.selectedStep + 1);
+    const count = editing.document?.launch_sequence?.length ?? 0;
+    if (openedStep() && editing.step < count - 1) moveStep(editing.step, editing.step + 1);
   });
   on('step-input-position', 'change', changePosition);
   onStep('step-input-type', 'change', changeType);
   onStep('step-input-exec', 'input', (step) => {
     step.executable = fieldValue('step-input-exec');
-    renderNavigators();
+    render();
   });
   onStep('step-input-args', 'input', (step) => {
     step.arguments = splitArguments(fieldValue('step-input-args'));

@@ -1,5 +1,6 @@
 // The launch step and teardown rule types as the editor knows them: the type select's options,
 // which panel groups each type shows, and the tag and label of its navigator card.
+import { placesWindow } from '../lib/step-types.js';
 import { lastPathPart } from './rules.js';
 
 export const STEP_TYPES = [
@@ -21,44 +22,40 @@ export const TEARDOWN_TYPES = [
   { value: 'command', key: 'editor.teardown.type.command' },
 ];
 
-export const WINDOW_PLACING_TYPES = ['application', 'url', 'steam_game', 'xbox_game', 'ea_game', 'battlenet_game'];
-
-export function isWindowPlacing(type) {
-  return WINDOW_PLACING_TYPES.includes(type);
-}
-
 const GENERIC_EXEC = { label: { key: 'editor.step.exec.label' }, placeholder: { key: 'editor.step.exec.placeholder' } };
 const execKeys = (suffix) => ({
   label: { key: `editor.step.exec.label.${suffix}` },
   placeholder: { key: `editor.step.exec.placeholder.${suffix}` },
 });
 
-const layout = (windowRules, wait, args, timeout, exec = GENERIC_EXEC) => ({ windowRules, wait, args, timeout, exec });
+// The window rules group follows the step type's facts: it shows exactly for the types whose
+// window the engine places.
+const layout = (wait, args, timeout, exec = GENERIC_EXEC) => ({ wait, args, timeout, exec });
 
 const STEP_LAYOUTS = {
-  application: layout(true, false, true, false),
-  url: layout(true, false, true, false),
-  ea_game: layout(true, false, true, false, execKeys('ea_game')),
-  steam_game: layout(true, false, false, false, execKeys('steam_game')),
-  xbox_game: layout(true, false, false, false, execKeys('xbox_game')),
-  battlenet_game: layout(true, false, false, false, execKeys('battlenet_game')),
-  background_process: layout(false, true, true, false),
-  health_check: layout(false, false, false, true, execKeys('url')),
-  system_theme: layout(false, false, false, false, execKeys('theme')),
-  media_trigger: layout(false, false, false, false, execKeys('media')),
+  application: layout(false, true, false),
+  url: layout(false, true, false),
+  ea_game: layout(false, true, false, execKeys('ea_game')),
+  steam_game: layout(false, false, false, execKeys('steam_game')),
+  xbox_game: layout(false, false, false, execKeys('xbox_game')),
+  battlenet_game: layout(false, false, false, execKeys('battlenet_game')),
+  background_process: layout(true, true, false),
+  health_check: layout(false, false, true, execKeys('url')),
+  system_theme: layout(false, false, false, execKeys('theme')),
+  media_trigger: layout(false, false, false, execKeys('media')),
   // Closing names a process, not a path; the catalogue has no key for it, so the texts are fixed.
-  close_application: layout(false, false, false, false, {
+  close_application: layout(false, false, false, {
     label: { text: 'Process Name' },
     placeholder: { text: 'e.g. WhatsApp.exe or Discord.exe' },
   }),
 };
 
-const OTHER_LAYOUT = layout(false, false, true, false);
+const OTHER_LAYOUT = layout(false, true, false);
 
 // Which groups of the step panel a type shows, and the executable field's label and placeholder
 // (a catalogue key, or a fixed text).
 export function stepLayout(type) {
-  return STEP_LAYOUTS[type] ?? OTHER_LAYOUT;
+  return { windowRules: placesWindow(type), ...(STEP_LAYOUTS[type] ?? OTHER_LAYOUT) };
 }
 
 // Tag and label source per type: `path` labels show the executable's last path part, `text`

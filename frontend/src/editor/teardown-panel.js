@@ -1,21 +1,12 @@
 // The teardown panel: one teardown rule of the edited document. A "kill_process" rule names a
 // process; any other type runs an executable with arguments.
-import { state } from '../page/state.js';
 import { byId } from '../lib/dom.js';
-import { fieldValue, on, setFieldValue, setShown } from './fields.js';
+import { fieldValue, isShown, on, setFieldValue, setShown } from './fields.js';
 import { joinArguments, splitArguments } from './rules.js';
-import { renderNavigators } from './navigators.js';
-import { hideStepPanel } from './step-panel.js';
+import { openedRule, render } from './selection.js';
+import { removeOpenRule } from './sequence.js';
 
 const PANEL_ID = 'editor-teardown-fields-container';
-
-function openedRule() {
-  return state.editorDocument?.teardown_sequence?.[state.selectedTeardown] ?? null;
-}
-
-export function hideTeardownPanel() {
-  setShown(PANEL_ID, false);
-}
 
 export function applyTeardownLayout(type) {
   const kill = type === 'kill_process';
@@ -33,15 +24,17 @@ function fillRuleFields(rule) {
   applyTeardownLayout(type);
 }
 
-export function openTeardown(index) {
-  const rule = state.editorDocument?.teardown_sequence?.[index];
-  if (!rule) return;
-  state.selectedTeardown = index;
-  state.selectedStep = -1;
-  renderNavigators();
-  hideStepPanel();
-  setShown(PANEL_ID, true);
-  fillRuleFields(rule);
+// Shown while a rule is open; refilled only when asked to (or when the panel was hidden).
+export function drawTeardownPanel({ refill = false } = {}) {
+  const rule = openedRule();
+  if (!rule) {
+    setShown(PANEL_ID, false);
+    return;
+  }
+  if (refill || !isShown(PANEL_ID)) {
+    setShown(PANEL_ID, true);
+    fillRuleFields(rule);
+  }
 }
 
 // A type change drops the other type's fields, so the stored rule holds only what it uses.
@@ -53,14 +46,6 @@ export function changeRuleType(rule, type) {
     rule.executable = '';
     rule.arguments = [];
   }
-}
-
-function removeOpenRule() {
-  if (!openedRule()) return;
-  state.editorDocument.teardown_sequence.splice(state.selectedTeardown, 1);
-  state.selectedTeardown = -1;
-  hideTeardownPanel();
-  renderNavigators();
 }
 
 function onRule(id, event, handler) {
@@ -75,15 +60,15 @@ export function wireTeardownPanel() {
     changeRuleType(rule, fieldValue('teardown-input-type'));
     // Refilled, so the fields that appear show the emptied values the rule now holds.
     fillRuleFields(rule);
-    renderNavigators();
+    render();
   });
   onRule('teardown-input-proc', 'input', (rule) => {
     rule.process_name = fieldValue('teardown-input-proc');
-    renderNavigators();
+    render();
   });
   onRule('teardown-input-exec', 'input', (rule) => {
     rule.executable = fieldValue('teardown-input-exec');
-    renderNavigators();
+    render();
   });
   onRule('teardown-input-args', 'input', (rule) => {
     rule.arguments = splitArguments(fieldValue('teardown-input-args'));

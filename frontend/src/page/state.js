@@ -24,10 +24,6 @@ export const state = {
   defaultIcon: '',
   previewItem: null,
   pageSettings: defaultSettings(),
-  // The context editor's working copy and its open item (-1 for none).
-  editorDocument: null,
-  selectedStep: -1,
-  selectedTeardown: -1,
   catalogue: {},
   englishCatalogue: {},
   selectedLanguage: 'en',

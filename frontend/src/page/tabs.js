@@ -1,10 +1,16 @@
-// Tab switching and the navigation menu.
+// Tab switching and the navigation menu. Views register with their tab's id what to do when
+// the tab is shown, and, for a menu item, what its click does first; this module knows no view.
 import { backend } from '../backend/facade.js';
 import { MANUAL_URL } from '../lib/config.js';
 import { state } from './state.js';
-import { loadContexts } from '../panes/contexts.js';
-import { loadTemplates } from '../panes/templates.js';
-import { openNewContext } from '../editor/editor.js';
+
+const views = new Map();
+
+// `shown` runs on every switch to the tab; `chosenFromMenu` only when its menu item is clicked,
+// before the switch.
+export function registerTab(id, { shown, chosenFromMenu } = {}) {
+  views.set(id, { shown, chosenFromMenu });
+}
 
 export function switchTab(id) {
   state.currentTab = id;
@@ -14,8 +20,7 @@ export function switchTab(id) {
   for (const pane of document.querySelectorAll('.tab-pane')) {
     pane.classList.toggle('active', pane.id === id);
   }
-  if (id === 'tab-contexts') loadContexts();
-  else if (id === 'tab-templates') loadTemplates();
+  views.get(id)?.shown?.();
 }
 
 export function wireNavigation() {
@@ -25,10 +30,10 @@ export function wireNavigation() {
         backend.openURL(MANUAL_URL).catch(() => {});
         return;
       }
-      if (!item.dataset.tab) return;
-      // New Context always opens an empty editor, dropping any edits in progress.
-      if (item.id === 'nav-btn-create') openNewContext();
-      switchTab(item.dataset.tab);
+      const id = item.dataset.tab;
+      if (!id) return;
+      views.get(id)?.chosenFromMenu?.();
+      switchTab(id);
     });
   }
 }

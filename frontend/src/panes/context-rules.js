@@ -1,12 +1,13 @@
 // Classification of contexts and the figures and button state of their cards.
+import { GAME_STEP_TYPES, isGameStep } from '../lib/step-types.js';
 
-export const GAME_STEP_TYPES = ['steam_game', 'xbox_game', 'ea_game', 'battlenet_game'];
+// The card counts a game as an application too.
 const APPLICATION_STEP_TYPES = ['application', ...GAME_STEP_TYPES];
 
 const launchSteps = (context) => context?.launch_sequence ?? [];
 
 export function isGameContext(context) {
-  return launchSteps(context).some((step) => GAME_STEP_TYPES.includes(step.type));
+  return launchSteps(context).some((step) => isGameStep(step.type));
 }
 
 // Only executables count; arguments that happen to mention Docker do not.

@@ -8,7 +8,8 @@ import { state, VIEW_MODE_GAME, VIEW_MODE_WORK } from '../page/state.js';
 import { activationButtonState, BUTTON_ACTIVE, BUTTON_BLOCKED, isGameContext } from './context-rules.js';
 import { badgesMarkup, emptyCardMarkup, iconBoxMarkup, summariesMarkup } from './cards.js';
 import { setModeLabel, viewMode } from './view-mode.js';
-import { refreshStatus, setEngineIndicator } from './status.js';
+import { onStatusChange, refreshStatus, setEngineIndicator } from './status.js';
+import { registerTab } from '../page/tabs.js';
 import { openContextForEdit } from '../editor/editor.js';
 import { showPreview } from './preview.js';
 
@@ -141,6 +142,12 @@ async function onFilterChange(event) {
 }
 
 export function wireContexts() {
+  registerTab('tab-contexts', { shown: () => loadContexts() });
+  // The cards show which context is active and whether Docker blocks one; hidden, they wait
+  // for the next switch to the tab, which rebuilds them.
+  onStatusChange(() => {
+    if (state.currentTab === 'tab-contexts') renderContexts();
+  });
   byId('filter-contexts-mode')?.addEventListener('change', onFilterChange);
   byId('btn-teardown-all')?.addEventListener('click', teardownActive);
 }

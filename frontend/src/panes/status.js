@@ -1,9 +1,8 @@
 // The sidebar monitors: live figures, the engine, active-context and Docker indicators, and the
-// decision when the context cards must be rebuilt.
+// notice to the views that show either when the active context or Docker's state changed.
 import { byId } from '../lib/dom.js';
 import { backend } from '../backend/facade.js';
 import { state } from '../page/state.js';
-import { renderContexts } from './contexts.js';
 import {
   barWidth,
   DOWNLOAD_FULL_SCALE,
@@ -15,6 +14,12 @@ import {
 
 export const STATUS_INTERVAL_MS = 2000;
 
+const changeListeners = [];
+
+// `listener` runs after a refresh that found another active context or another Docker word.
+export function onStatusChange(listener) {
+  changeListeners.push(listener);
+}
 
 function setText(id, text) {
   const element = byId(id);
@@ -80,7 +85,7 @@ export async function refreshStatus() {
     setText('sidebar-active-ws', active ? `Active: ${active.name}` : 'Active: None');
     showTeardownButton(Boolean(active));
     const activeChanged = active ? active.workspace_id !== previousId : previousId !== null;
-    if ((activeChanged || dockerChanged) && state.currentTab === 'tab-contexts') renderContexts();
+    if (activeChanged || dockerChanged) for (const listener of changeListeners) listener();
   } catch {
     // Ignored silently; the next tick tries again.
   }

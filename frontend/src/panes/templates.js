@@ -9,7 +9,7 @@ import { isGameContext } from './context-rules.js';
 import { badgesMarkup, emptyCardMarkup, iconBoxMarkup, summariesMarkup } from './cards.js';
 import { setModeLabel, viewMode } from './view-mode.js';
 import { showPreview } from './preview.js';
-import { switchTab } from '../page/tabs.js';
+import { registerTab, switchTab } from '../page/tabs.js';
 
 const grid = () => byId('templates-grid-container');
 
@@ -105,5 +105,6 @@ async function onFilterChange(event) {
 }
 
 export function wireTemplates() {
+  registerTab('tab-templates', { shown: loadTemplates });
   byId('filter-templates-mode')?.addEventListener('change', onFilterChange);
 }

@@ -1,16 +1,16 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { commandName, createSimulator } from '../../../src/backend/simulator.js';
-import { loadPage, textsOf } from '../page-fixture.js';
 
 let simulator;
+let events;
 beforeEach(() => {
-  loadPage();
   vi.useFakeTimers();
-  simulator = createSimulator();
+  events = [];
+  simulator = createSimulator((name, payload) => events.push([name, payload]));
 });
 afterEach(() => vi.useRealTimers());
 
-const logLines = () => textsOf('.log-msg').slice(2);
+const logLines = () => events.filter(([name]) => name === 'backend_log').map(([, line]) => line);
 
 describe('simulated facade', () => {
   it('keeps saved, installed and deleted contexts for the life of the page', async () => {
@@ -72,6 +72,40 @@ describe('simulated facade', () => {
     expect(stats.download_speed).toBeLessThan(2 * 1024 * 1024);
     expect(stats.upload_speed).toBeLessThan(500 * 1024);
     expect(await simulator.checkDockerStatus()).toBe('Mock Running');
+  });
+});
+
+describe('simulated activation', () => {
+  const rules = { title_match: 'site', monitor: 1, x: 1, y: 2, width: 3, height: 4 };
+  const context = {
+    workspace_id: 'web',
+    name: 'Web',
+    launch_sequence: [
+      { step: 1, type: 'url', executable: 'http://localhost', window_rules: rules },
+      { step: 2, type: 'health_check', executable: 'http://localhost', window_rules: rules },
+    ],
+    teardown_sequence: [],
+  };
+
+  it('reports only as host log events and ends with the engine line, once the context is active', async () => {
+    await simulator.saveWorkspace(context);
+    await simulator.activateWorkspace('web');
+    vi.advanceTimersByTime(400 + 400 + 799);
+    expect(await simulator.getActiveWorkspace()).toBeNull();
+    vi.runAllTimers();
+    expect(events.every(([name, line]) => name === 'backend_log' && typeof line === 'string')).toBe(true);
+    expect(logLines().at(-1)).toBe('[SUCCESS] Workspace is fully active and aligned!');
+    expect((await simulator.getActiveWorkspace()).workspace_id).toBe('web');
+  });
+
+  it('places the window of a url step but not of a step type that has no window', async () => {
+    await simulator.saveWorkspace(context);
+    await simulator.activateWorkspace('web');
+    vi.runAllTimers();
+    const hookLines = logLines().filter((line) => line.includes('Async Hook'));
+    expect(hookLines[0]).toBe('[WorkspaceManager] Async Hook: Polling for window by TitleMatch: "site"');
+    expect(hookLines.filter((line) => line.includes('Polling'))).toHaveLength(1);
+    expect(hookLines.at(-1)).toBe('[WorkspaceManager] Async Hook Success: Positioned HWND at (X: 1, Y: 2, W: 3, H: 4)');
   });
 });
 

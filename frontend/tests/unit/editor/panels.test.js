@@ -1,11 +1,11 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { loadPage, textsOf } from '../page-fixture.js';
-import { loadEditorDocument, wireEditor } from '../../../src/editor/editor.js';
-import { openStep } from '../../../src/editor/step-panel.js';
+import { wireEditor } from '../../../src/editor/editor.js';
+import { loadEditorDocument } from '../../../src/editor/core-fields.js';
+import { editing, openStep } from '../../../src/editor/selection.js';
 
-let state;
 beforeEach(() => {
-  state = loadPage();
+  loadPage();
   wireEditor();
 });
 
@@ -27,7 +27,7 @@ const step = (number, type = 'background_process', extra = {}) => ({
 
 function openDocument(steps) {
   loadEditorDocument({ workspace_id: 'w', name: 'W', hotkey: '', launch_sequence: steps, teardown_sequence: [] });
-  return state.editorDocument.launch_sequence;
+  return editing.document.launch_sequence;
 }
 
 describe('step layout by type', () => {
@@ -69,7 +69,7 @@ describe('the navigator order', () => {
       [3, ''],
       [4, 's9.exe'],
     ]);
-    expect(state.selectedStep).toBe(2);
+    expect(editing.step).toBe(2);
   });
 
   it('clamps the position field and ignores text that is not a number', () => {
@@ -79,7 +79,7 @@ describe('the navigator order', () => {
     expect(steps.map((item) => item.executable)).toEqual(['s1.exe', 's2.exe', 's3.exe', 's4.exe', 's5.exe']);
     edit('step-input-position', '0', 'change');
     expect(steps.map((item) => item.executable)).toEqual(['s3.exe', 's1.exe', 's2.exe', 's4.exe', 's5.exe']);
-    expect(state.selectedStep).toBe(0);
+    expect(editing.step).toBe(0);
     edit('step-input-position', '99', 'change');
     expect(steps[4].executable).toBe('s3.exe');
     expect(element('step-input-position').value).toBe('5');
@@ -138,7 +138,7 @@ describe('step field edits', () => {
       [1, 's2.exe'],
       [2, 's3.exe'],
     ]);
-    expect(state.selectedStep).toBe(-1);
+    expect(editing.step).toBe(-1);
     expect(shown('editor-step-fields-container')).toBe(false);
     edit('step-input-exec', 'ignored');
     expect(steps.map((item) => item.executable)).toEqual(['s2.exe', 's3.exe']);

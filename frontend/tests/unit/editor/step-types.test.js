@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { STEP_TYPES, WINDOW_PLACING_TYPES, stepCard, stepLayout, teardownCard } from '../../../src/editor/step-types.js';
+import { STEP_TYPES, TEARDOWN_TYPES, stepCard, stepLayout, teardownCard } from '../../../src/editor/step-types.js';
+import { LAUNCH_STEP_TYPES, TEARDOWN_RULE_TYPES } from '../../../src/lib/step-types.js';
 import { changeRuleType } from '../../../src/editor/teardown-panel.js';
 import { cloneOptions } from '../../../src/editor/clone.js';
 
@@ -32,9 +33,13 @@ describe('navigator cards', () => {
 describe('step layouts', () => {
   it('offers eleven types, window rules for the six window-placing ones', () => {
     expect(STEP_TYPES).toHaveLength(11);
-    for (const { value } of STEP_TYPES) {
-      expect(stepLayout(value).windowRules).toBe(WINDOW_PLACING_TYPES.includes(value));
-    }
+    const withWindowRules = STEP_TYPES.map(({ value }) => value).filter((type) => stepLayout(type).windowRules);
+    expect(withWindowRules.sort()).toEqual(['application', 'battlenet_game', 'ea_game', 'steam_game', 'url', 'xbox_game']);
+  });
+
+  it('offers exactly the step and teardown words of the shared step-type facts', () => {
+    expect(STEP_TYPES.map(({ value }) => value).sort()).toEqual([...LAUNCH_STEP_TYPES].sort());
+    expect(TEARDOWN_TYPES.map(({ value }) => value)).toEqual(TEARDOWN_RULE_TYPES);
   });
 
   it.each([
