@@ -86,6 +86,43 @@ describe('the navigator order', () => {
   });
 });
 
+describe('one open item', () => {
+  const rule = (name) => ({ type: 'kill_process', process_name: name });
+  const activeCards = () => textsOf('.step-nav-card.active .nav-card-title');
+
+  it('shows the panel and highlights the card of the one open step or rule', () => {
+    loadEditorDocument({ workspace_id: 'w', name: 'W', launch_sequence: [step(1), step(2)], teardown_sequence: [rule('a.exe')] });
+    openStep(1);
+    expect([shown('editor-step-fields-container'), shown('editor-teardown-fields-container')]).toEqual([true, false]);
+    expect(activeCards()).toEqual(['Step 2: s2.exe']);
+    document.querySelector('#editor-teardown-nav-container .step-nav-card').click();
+    expect([shown('editor-step-fields-container'), shown('editor-teardown-fields-container')]).toEqual([false, true]);
+    expect(activeCards()).toEqual(['a.exe']);
+    expect(element('teardown-input-proc').value).toBe('a.exe');
+    element('btn-editor-delete-teardown').click();
+    expect([shown('editor-step-fields-container'), shown('editor-teardown-fields-container')]).toEqual([false, false]);
+    expect(textsOf('#editor-teardown-nav-container .nav-empty')).toHaveLength(1);
+  });
+
+  it('redraws the card while a field is typed in but leaves the typed text as it is', () => {
+    openDocument([step(1)]);
+    openStep(0);
+    edit('step-input-args', 'a ,b');
+    edit('step-input-exec', 'C:\\tools\\new.exe');
+    expect(textsOf('#editor-steps-nav-container .nav-card-title')).toEqual(['Step 1: new.exe']);
+    expect(element('step-input-args').value).toBe('a ,b');
+  });
+
+  it('opens a moved step at its new place with its position refilled', () => {
+    openDocument([step(1), step(2), step(3)]);
+    openStep(0);
+    element('btn-step-move-down').click();
+    expect(editing.step).toBe(1);
+    expect(element('step-input-position').value).toBe('2');
+    expect(activeCards()).toEqual(['Step 2: s1.exe']);
+  });
+});
+
 describe('step field edits', () => {
   it('stores arguments split at commas and shows them joined again', () => {
     const steps = openDocument([step(1)]);
