@@ -1,25 +1,26 @@
 // The page's entry: what happens while the module is evaluated, and the start-up sequence.
-import './fonts.js';
-import './style.css';
-import './editor.css';
-import { state } from './state.js';
-import { byId, lookupElements } from './dom.js';
-import { applyLanguage, startEnglishLoad } from './i18n.js';
-import { backend, initBackend, isBridgeMode, onBackendEvent } from './backend.js';
-import { appendLog, wireConsole } from './console.js';
-import { installErrorCapture } from './error-capture.js';
-import { switchTab, wireNavigation } from './tabs.js';
-import { wireWindowControls } from './window-controls.js';
-import { wireEditor } from './editor.js';
-import { loadContexts, renderContexts, wireContexts } from './contexts.js';
-import { loadSettings, wireSettings } from './settings.js';
-import { renderRules, wireAutomation } from './automation.js';
-import { wireTemplates } from './templates.js';
-import { wireLanguageSelector } from './language-selector.js';
-import { wirePreview } from './preview.js';
-import { startStatusTimer } from './status.js';
-import { loadMonitors } from './monitors.js';
-import { PAGE_ELEMENT_IDS } from './element-ids.js';
+import './styles/fonts.js';
+import './styles/style.css';
+import './styles/editor.css';
+import { state } from './page/state.js';
+import { byId, lookupElements } from './lib/dom.js';
+import { applyLanguage, startEnglishLoad } from './lib/i18n.js';
+import { backend, events, initBackend, isBridgeMode } from './backend/facade.js';
+import { ACTIVATION_DONE_LINE, LOG_EVENT, OPEN_SETTINGS_EVENT } from './backend/events.js';
+import { appendLog, wireConsole } from './panes/console.js';
+import { installErrorCapture } from './page/error-capture.js';
+import { switchTab, wireNavigation } from './page/tabs.js';
+import { wireWindowControls } from './page/window-controls.js';
+import { wireEditor } from './editor/editor.js';
+import { loadContexts, renderContexts, wireContexts } from './panes/contexts.js';
+import { loadSettings, wireSettings } from './panes/settings.js';
+import { renderRules, wireAutomation } from './panes/automation.js';
+import { wireTemplates } from './panes/templates.js';
+import { wireLanguageSelector } from './panes/language-selector.js';
+import { wirePreview } from './panes/preview.js';
+import { refreshStatus, startStatusTimer } from './panes/status.js';
+import { loadMonitors } from './page/monitors.js';
+import { PAGE_ELEMENT_IDS } from './page/element-ids.js';
 
 // Evaluation, in this order: English catalogue, mode, error capture, element references.
 const englishLoaded = startEnglishLoad();
@@ -80,14 +81,20 @@ async function showVersion() {
   }
 }
 
+// The same subscription in both modes: the simulator sends the host's events.
 function subscribeToBackend() {
-  if (isBridgeMode()) {
-    onBackendEvent('backend_log', (line) => appendLog(String(line ?? '')));
-    onBackendEvent('open_settings', () => switchTab('tab-settings'));
-    appendLog('[SYSTEM] Dynamic IPC Event Hook active. Logs from engine will stream live!');
-  } else {
-    appendLog('[SYSTEM] Running in browser simulator mode. Mock engine loaded.');
-  }
+  events.on(LOG_EVENT, (line) => {
+    const text = String(line ?? '');
+    appendLog(text);
+    // The indicators and cards show the newly active context without waiting for the next tick.
+    if (text === ACTIVATION_DONE_LINE) refreshStatus();
+  });
+  events.on(OPEN_SETTINGS_EVENT, () => switchTab('tab-settings'));
+  appendLog(
+    isBridgeMode()
+      ? '[SYSTEM] Dynamic IPC Event Hook active. Logs from engine will stream live!'
+      : '[SYSTEM] Running in browser simulator mode. Mock engine loaded.',
+  );
 }
 
 async function startUp() {

@@ -1,8 +1,8 @@
 // Loads the real page markup into the test document and resets the shared state.
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { defaultSettings, state } from '../../src/state.js';
-import { backend } from '../../src/backend.js';
+import { defaultSettings, state } from '../../src/page/state.js';
+import { backend } from '../../src/backend/facade.js';
 
 const markup = readFileSync(resolve(import.meta.dirname, '../../index.html'), 'utf8');
 const body = markup.slice(markup.indexOf('<body>') + 6, markup.indexOf('</body>'));

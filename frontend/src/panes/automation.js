@@ -1,0 +1,86 @@
+// The Automation pane: focus-trigger rules, each change saving the whole settings record.
+import { byId } from '../lib/dom.js';
+import { backend } from '../backend/facade.js';
+import { appendLog } from './console.js';
+import { escapeHtml } from '../lib/escape.js';
+import { translate } from '../lib/i18n.js';
+import { icons } from '../lib/icons.js';
+import { state } from '../page/state.js';
+
+const container = () => byId('automations-rules-container');
+const rules = () => state.pageSettings.trigger_rules ?? [];
+
+export async function saveRules() {
+  try {
+    await backend.saveSettings(state.pageSettings);
+  } catch (error) {
+    appendLog(`[ERROR] Failed to save trigger rules: ${error.message}`, 'error');
+  }
+}
+
+function contextOptions(selectedId) {
+  return state.contextList
+    .map((context) => {
+      const selected = context.workspace_id === selectedId ? ' selected' : '';
+      return `<option value="${escapeHtml(context.workspace_id)}"${selected}>${escapeHtml(context.name)}</option>`;
+    })
+    .join('');
+}
+
+function rowMarkup(rule) {
+  return `
+    <div class="automation-rule-row">
+      <input type="text" class="automation-input" spellcheck="false" placeholder="e.g. notepad.exe"
+        title="Target application process filename" value="${escapeHtml(rule.process_name ?? '')}">
+      <select class="automation-select" title="Workspace to activate on focus">${contextOptions(rule.workspace_id)}</select>
+      <button class="btn-trash" title="Delete trigger rule">${icons.trash(14)}</button>
+    </div>`;
+}
+
+// The rule is addressed by its index at the time the rows were built.
+function wireRow(row, index) {
+  row.querySelector('.automation-input').addEventListener('input', (event) => {
+    rules()[index].process_name = event.target.value.trim().toLowerCase();
+    saveRules();
+  });
+  row.querySelector('.automation-select').addEventListener('change', (event) => {
+    rules()[index].workspace_id = event.target.value;
+    saveRules();
+  });
+  row.querySelector('.btn-trash').addEventListener('click', () => {
+    rules().splice(index, 1);
+    renderRules();
+    saveRules();
+  });
+}
+
+export function renderRules() {
+  const holder = container();
+  if (!holder) return;
+  holder.replaceChildren();
+  if (rules().length === 0) {
+    holder.innerHTML = `<div class="automation-empty">${escapeHtml(translate('automation.rules.empty'))}</div>`;
+    return;
+  }
+  rules().forEach((rule, index) => {
+    const template = document.createElement('template');
+    template.innerHTML = rowMarkup(rule).trim();
+    const row = template.content.firstElementChild;
+    wireRow(row, index);
+    holder.appendChild(row);
+  });
+}
+
+function addRule() {
+  if (!Array.isArray(state.pageSettings.trigger_rules)) state.pageSettings.trigger_rules = [];
+  state.pageSettings.trigger_rules.push({
+    process_name: '',
+    workspace_id: state.contextList[0]?.workspace_id ?? '',
+  });
+  renderRules();
+  saveRules();
+}
+
+export function wireAutomation() {
+  byId('btn-add-automation-rule')?.addEventListener('click', addRule);
+}

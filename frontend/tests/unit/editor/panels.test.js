@@ -1,0 +1,183 @@
+import { beforeEach, describe, expect, it } from 'vitest';
+import { loadPage, textsOf } from '../page-fixture.js';
+import { wireEditor } from '../../../src/editor/editor.js';
+import { loadEditorDocument } from '../../../src/editor/core-fields.js';
+import { editing, openStep } from '../../../src/editor/selection.js';
+
+beforeEach(() => {
+  loadPage();
+  wireEditor();
+});
+
+const element = (id) => document.getElementById(id);
+const shown = (id) => element(id).style.display !== 'none';
+
+function edit(id, value, event = 'input') {
+  element(id).value = String(value);
+  element(id).dispatchEvent(new Event(event));
+}
+
+const step = (number, type = 'background_process', extra = {}) => ({
+  step: number,
+  type,
+  executable: `s${number}.exe`,
+  arguments: [],
+  ...extra,
+});
+
+function openDocument(steps) {
+  loadEditorDocument({ workspace_id: 'w', name: 'W', hotkey: '', launch_sequence: steps, teardown_sequence: [] });
+  return editing.document.launch_sequence;
+}
+
+describe('step layout by type', () => {
+  it.each([
+    ['application', [true, false, true, false], 'Executable Path'],
+    ['url', [true, false, true, false], 'Executable Path'],
+    ['steam_game', [true, false, false, false], 'Steam App ID'],
+    ['xbox_game', [true, false, false, false], 'Xbox Product ID'],
+    ['ea_game', [true, false, true, false], 'Game Executable Path'],
+    ['battlenet_game', [true, false, false, false], 'Game Executable Path'],
+    ['background_process', [false, true, true, false], 'Executable Path'],
+    ['health_check', [false, false, false, true], 'Web Address'],
+    ['system_theme', [false, false, false, false], 'Theme Mode'],
+    ['media_trigger', [false, false, false, false], 'Media Address'],
+    ['close_application', [false, false, false, false], 'Process Name'],
+  ])('%s shows window rules, wait, arguments, timeout as %j', (type, groups, label) => {
+    openDocument([step(1, type)]);
+    openStep(0);
+    const ids = ['step-window-rules-container', 'step-wait-container', 'step-args-container', 'step-timeout-container'];
+    expect(ids.map(shown)).toEqual(groups);
+    expect(element('step-exec-label').textContent).toBe(label);
+  });
+});
+
+describe('the navigator order', () => {
+  it('shows steps numbered 5, 2, 9 as 2, 5, 9 and renumbers them only when one is added', () => {
+    const steps = openDocument([step(5), step(2), step(9)]);
+    expect(textsOf('#editor-steps-nav-container .nav-card-title')).toEqual([
+      'Step 2: s2.exe',
+      'Step 5: s5.exe',
+      'Step 9: s9.exe',
+    ]);
+    openStep(1);
+    expect(element('step-fields-header').textContent).toBe('Edit Launch Step #5');
+    element('btn-editor-add-step').click();
+    expect(steps.map((item) => [item.step, item.executable])).toEqual([
+      [1, 's2.exe'],
+      [2, 's5.exe'],
+      [3, ''],
+      [4, 's9.exe'],
+    ]);
+    expect(editing.step).toBe(2);
+  });
+
+  it('clamps the position field and ignores text that is not a number', () => {
+    const steps = openDocument([1, 2, 3, 4, 5].map((number) => step(number)));
+    openStep(2);
+    edit('step-input-position', 'abc', 'change');
+    expect(steps.map((item) => item.executable)).toEqual(['s1.exe', 's2.exe', 's3.exe', 's4.exe', 's5.exe']);
+    edit('step-input-position', '0', 'change');
+    expect(steps.map((item) => item.executable)).toEqual(['s3.exe', 's1.exe', 's2.exe', 's4.exe', 's5.exe']);
+    expect(editing.step).toBe(0);
+    edit('step-input-position', '99', 'change');
+    expect(steps[4].executable).toBe('s3.exe');
+    expect(element('step-input-position').value).toBe('5');
+  });
+});
+
+describe('one open item', () => {
+  const rule = (name) => ({ type: 'kill_process', process_name: name });
+  const activeCards = () => textsOf('.step-nav-card.active .nav-card-title');
+
+  it('shows the panel and highlights the card of the one open step or rule', () => {
+    loadEditorDocument({ workspace_id: 'w', name: 'W', launch_sequence: [step(1), step(2)], teardown_sequence: [rule('a.exe')] });
+    openStep(1);
+    expect([shown('editor-step-fields-container'), shown('editor-teardown-fields-container')]).toEqual([true, false]);
+    expect(activeCards()).toEqual(['Step 2: s2.exe']);
+    document.querySelector('#editor-teardown-nav-container .step-nav-card').click();
+    expect([shown('editor-step-fields-container'), shown('editor-teardown-fields-container')]).toEqual([false, true]);
+    expect(activeCards()).toEqual(['a.exe']);
+    expect(element('teardown-input-proc').value).toBe('a.exe');
+    element('btn-editor-delete-teardown').click();
+    expect([shown('editor-step-fields-container'), shown('editor-teardown-fields-container')]).toEqual([false, false]);
+    expect(textsOf('#editor-teardown-nav-container .nav-empty')).toHaveLength(1);
+  });
+
+  it('redraws the card while a field is typed in but leaves the typed text as it is', () => {
+    openDocument([step(1)]);
+    openStep(0);
+    edit('step-input-args', 'a ,b');
+    edit('step-input-exec', 'C:\\tools\\new.exe');
+    expect(textsOf('#editor-steps-nav-container .nav-card-title')).toEqual(['Step 1: new.exe']);
+    expect(element('step-input-args').value).toBe('a ,b');
+  });
+
+  it('opens a moved step at its new place with its position refilled', () => {
+    openDocument([step(1), step(2), step(3)]);
+    openStep(0);
+    element('btn-step-move-down').click();
+    expect(editing.step).toBe(1);
+    expect(element('step-input-position').value).toBe('2');
+    expect(activeCards()).toEqual(['Step 2: s1.exe']);
+  });
+});
+
+describe('step field edits', () => {
+  it('stores arguments split at commas and shows them joined again', () => {
+    const steps = openDocument([step(1)]);
+    openStep(0);
+    edit('step-input-args', '-d, Ubuntu ,-e');
+    expect(steps[0].arguments).toEqual(['-d', 'Ubuntu', '-e']);
+    openStep(0);
+    expect(element('step-input-args').value).toBe('-d, Ubuntu, -e');
+  });
+
+  it('gives a new Battle.net step default window rules that the window fields then edit', () => {
+    const steps = openDocument([step(1)]);
+    openStep(0);
+    edit('step-input-type', 'battlenet_game', 'change');
+    expect(steps[0].window_rules).toEqual({ title_match: '', monitor: 1, x: 100, y: 100, width: 900, height: 600 });
+    edit('win-input-w', '0');
+    edit('win-input-x', '-200');
+    expect(steps[0].window_rules).toMatchObject({ x: -200, width: 800 });
+    edit('step-input-type', 'background_process', 'change');
+    expect(steps[0].window_rules).toMatchObject({ x: -200, width: 800 });
+  });
+
+  it('leaves window rules alone on a step that has none', () => {
+    const steps = openDocument([step(1)]);
+    openStep(0);
+    edit('win-input-w', '1000');
+    expect(steps[0].window_rules).toBeUndefined();
+  });
+
+  it('fills "dark" only into an empty system theme step, and 15 into a new health check', () => {
+    const steps = openDocument([step(1, 'background_process', { executable: '' }), step(2)]);
+    openStep(0);
+    edit('step-input-type', 'system_theme', 'change');
+    expect([steps[0].executable, element('step-input-exec').value]).toEqual(['dark', 'dark']);
+    openStep(1);
+    edit('step-input-exec', 'light');
+    edit('step-input-type', 'system_theme', 'change');
+    expect(steps[1].executable).toBe('light');
+    edit('step-input-type', 'health_check', 'change');
+    expect(steps[1].timeout_seconds).toBe(15);
+    edit('step-input-timeout', '0');
+    expect(steps[1].timeout_seconds).toBe(15);
+  });
+
+  it('renumbers after removing the open step and ignores panel edits afterwards', () => {
+    const steps = openDocument([step(1), step(2), step(3)]);
+    openStep(0);
+    element('btn-editor-delete-step').click();
+    expect(steps.map((item) => [item.step, item.executable])).toEqual([
+      [1, 's2.exe'],
+      [2, 's3.exe'],
+    ]);
+    expect(editing.step).toBe(-1);
+    expect(shown('editor-step-fields-container')).toBe(false);
+    edit('step-input-exec', 'ignored');
+    expect(steps.map((item) => item.executable)).toEqual(['s2.exe', 's3.exe']);
+  });
+});

@@ -1,0 +1,47 @@
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { describe, expect, it } from 'vitest';
+import { LANGUAGES, validateCatalogue } from '../../../src/lib/i18n.js';
+
+const load = (code) =>
+  JSON.parse(readFileSync(resolve(import.meta.dirname, `../../../src/locales/${code}.json`), 'utf8'));
+const english = load('en');
+const englishKeys = Object.keys(english);
+const placeholders = (text) => text.match(/\{\{\w+\}\}/g) ?? [];
+const PRODUCT_KEYS = [
+  'app.title',
+  'settings.auto.start.app.title',
+  'settings.auto.start.app.desc',
+  'settings.shortcuts.desc',
+  'log.system.engine.connected',
+  'log.system.settings.saving.app',
+];
+
+describe('language catalogues', () => {
+  it('English holds the 223 keys', () => {
+    expect(englishKeys).toHaveLength(223);
+  });
+
+  describe.each(LANGUAGES.map(({ code }) => code))('%s', (code) => {
+    const catalogue = load(code);
+
+    it('holds exactly the English keys, each with a non-empty text', () => {
+      expect(validateCatalogue(catalogue, englishKeys).errors).toEqual([]);
+      const empty = Object.keys(catalogue).filter((key) => catalogue[key].trim() === '');
+      expect(empty).toEqual([]);
+    });
+
+    it('keeps every placeholder of the English text', () => {
+      const lost = englishKeys.flatMap((key) =>
+        placeholders(english[key])
+          .filter((placeholder) => !catalogue[key].includes(placeholder))
+          .map((placeholder) => `${key} ${placeholder}`),
+      );
+      expect(lost).toEqual([]);
+    });
+
+    it('names the product where the English text does', () => {
+      expect(PRODUCT_KEYS.filter((key) => !catalogue[key].includes('Vornhall'))).toEqual([]);
+    });
+  });
+});
