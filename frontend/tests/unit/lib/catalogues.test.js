@@ -44,4 +44,19 @@ describe('language catalogues', () => {
       expect(PRODUCT_KEYS.filter((key) => !catalogue[key].includes('Vornhall'))).toEqual([]);
     });
   });
+
+  // The tray reads these four texts from the same catalogues. Brazilian Portuguese keeps
+  // "Configurações", the word Brazilian desktops use; "Definições" is the European form.
+  it.each([
+    ['en', 'Open', 'Manual', 'Settings', 'Exit'],
+    ['de', 'Öffnen', 'Handbuch', 'Einstellungen', 'Beenden'],
+    ['es', 'Abrir', 'Manual', 'Configuración', 'Salir'],
+    ['nl', 'Openen', 'Handleiding', 'Instellingen', 'Afsluiten'],
+    ['pl', 'Otwórz', 'Instrukcja', 'Ustawienia', 'Wyjdź'],
+    ['pt-BR', 'Abrir', 'Manual', 'Configurações', 'Sair'],
+  ])('%s names the tray items', (code, open, manual, settings, exit) => {
+    const catalogue = load(code);
+    const keys = ['tray.open', 'tray.manual', 'tray.settings', 'tray.exit'];
+    expect(keys.map((key) => catalogue[key])).toEqual([open, manual, settings, exit]);
+  });
 });
