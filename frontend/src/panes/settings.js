@@ -1,5 +1,6 @@
 // The Settings pane: loading the settings record, the auto-start switches, backup and version.
 import { byId } from '../lib/dom.js';
+import { translate } from '../lib/i18n.js';
 import { backend } from '../backend/facade.js';
 import { appendLog } from './console.js';
 import { defaultSettings, state } from '../page/state.js';
@@ -77,7 +78,7 @@ async function onAppSwitch(event) {
 }
 
 async function onExport() {
-  appendLog('Requesting context export...');
+  appendLog(translate('log.system.export'));
   try {
     await backend.exportWorkspaces();
   } catch (error) {
@@ -86,7 +87,7 @@ async function onExport() {
 }
 
 async function onImport() {
-  appendLog('Requesting context import...');
+  appendLog(translate('log.system.import'));
   try {
     await backend.importWorkspaces();
     await loadContexts();

@@ -28,8 +28,15 @@ describe('language selector', () => {
       '1 Hintergrund-Batch',
       '0 Browser-URLs',
     ]);
-
+    // The console's request lines follow the language too.
     await page.click('.nav-item[data-tab="tab-settings"]');
+    await page.click('#btn-export-contexts');
+    await page.locator('.log-msg', { hasText: 'Mock Export Contexts Triggered' }).waitFor();
+    expect((await consoleLines(page)).slice(-2)).toEqual([
+      'Export der Kontexte wird angefordert...',
+      '[SYSTEM] Mock Export Contexts Triggered',
+    ]);
+
     await page.selectOption('#settings-language-selector', 'en');
     await page.locator('.nav-item[data-tab="tab-contexts"] span', { hasText: 'Contexts' }).waitFor();
     expect(await page.getAttribute('#btn-close', 'title')).toBe('Close');
