@@ -5,7 +5,7 @@
 #include "app/core/operation_arguments.h"
 #include "app/core/platform_json.h"
 #include "app/services/app_info.h"
-#include "games/badges.h"
+#include "app/services/badges.h"
 
 namespace vh {
 
@@ -147,11 +147,11 @@ OperationTable App::operations() {
         name, [this](std::string address) { return nothingOr(OpenURL(address)); });
   });
   add("GetDefaultIcon", [](std::string name) {
-    return withoutArguments(name, [] { return Result<json::Value>(games::defaultIconDataUri()); });
+    return withoutArguments(name, [] { return Result<json::Value>(defaultIconDataUri()); });
   });
   add("GetBattleNetClientIcon", [this](std::string name) {
     return withoutArguments(name, [this]() -> Result<json::Value> {
-      auto icon = games::battleNetClientIcon(platform_.icons);
+      auto icon = battleNetClientIcon(platform_.icons);
       if (!icon) return std::unexpected(icon.error());
       return json::Value(*icon);
     });

@@ -8,14 +8,14 @@ string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){16})" "\\1\n  " bytes "${bytes}")
 file(WRITE "${OUTPUT}.tmp" "// Generated from ${INPUT}; do not edit.
 #include <cstddef>
 
-namespace vh::games::resources {
+namespace vh::resources {
 
 extern const unsigned char ${SYMBOL}[] = {
   ${bytes}
 };
 extern const std::size_t ${SYMBOL}Size = ${size};
 
-}  // namespace vh::games::resources
+}  // namespace vh::resources
 ")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.tmp")

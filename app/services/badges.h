@@ -6,7 +6,7 @@
 #include "base/error.h"
 #include "os/game_icons.h"
 
-namespace vh::games {
+namespace vh {
 
 // The program's badge, a 332 x 332 RGBA PNG carried inside the program, as a data URI.
 const std::string& defaultIconDataUri();
@@ -15,4 +15,4 @@ const std::string& defaultIconDataUri();
 // second), or the resolver's error.
 Result<std::string> battleNetClientIcon(os::GameIcons& icons);
 
-}  // namespace vh::games
+}  // namespace vh

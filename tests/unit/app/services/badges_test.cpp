@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
-#include "games/badges.h"
+#include "app/services/badges.h"
 #include "games/battlenet.h"
 #include "tests/fakes/fake_services.h"
 
-namespace vh::games {
+namespace vh {
 namespace {
 
 std::string base64Decode(std::string_view text) {
@@ -47,9 +47,9 @@ TEST(BadgesTest, BattleNetClientIconFallsBackToTheSecondLauncher) {
   // No Battle.net client is installed here, so the second path is the one asked for.
   vh::testing::FakeIcons icons;
   EXPECT_FALSE(battleNetClientIcon(icons));
-  icons.icons[std::string(battleNetLauncherFallbackPath)] = "data:image/png;base64,AA==";
+  icons.icons[std::string(games::battleNetLauncherFallbackPath)] = "data:image/png;base64,AA==";
   EXPECT_EQ(battleNetClientIcon(icons), "data:image/png;base64,AA==");
 }
 
 }  // namespace
-}  // namespace vh::games
+}  // namespace vh
