@@ -4,6 +4,7 @@
 #include "games/badges.h"
 #include "games/battlenet.h"
 #include "tests/fakes/fake_services.h"
+#include "tests/unit/support/fixture_tree.h"
 
 namespace vh::games {
 namespace {
@@ -44,11 +45,33 @@ TEST(BadgesTest, DefaultIconIsASquareRgbaPngOf332Pixels) {
 }
 
 TEST(BadgesTest, BattleNetClientIconFallsBackToTheSecondLauncher) {
-  // No Battle.net client is installed here, so the second path is the one asked for.
+  // Neither location exists, so the second path is the one asked for.
+  const std::vector<std::string> launchers = {"/no-battle.net/Battle.net.exe",
+                                              "/no-battle.net/Battle.net Launcher.exe"};
   vh::testing::FakeIcons icons;
-  EXPECT_FALSE(battleNetClientIcon(icons));
-  icons.icons[std::string(battleNetLauncherFallbackPath)] = "data:image/png;base64,AA==";
-  EXPECT_EQ(battleNetClientIcon(icons), "data:image/png;base64,AA==");
+  EXPECT_FALSE(battleNetClientIcon(icons, launchers));
+  icons.icons[launchers[1]] = "data:image/png;base64,AA==";
+  EXPECT_EQ(battleNetClientIcon(icons, launchers), "data:image/png;base64,AA==");
+}
+
+TEST(BattleNetLauncherTest, FirstLocationThatExistsElseTheLastUnchecked) {
+  vh::testing::FixtureTree tree;
+  tree.write("b/Battle.net.exe", "");
+  const std::string missing = (tree.root() / "a" / "Battle.net.exe").string();
+  const std::string present = (tree.root() / "b" / "Battle.net.exe").string();
+  const std::string last = (tree.root() / "c" / "Battle.net Launcher.exe").string();
+  struct Case {
+    std::vector<std::string> paths;
+    std::string launcher;
+  };
+  const std::vector<Case> cases = {
+      {{}, ""},
+      {{missing}, missing},
+      {{missing, last}, last},
+      {{present, last}, present},
+      {{missing, present, last}, present},
+  };
+  for (const auto& c : cases) EXPECT_EQ(battleNetLauncher(c.paths), c.launcher);
 }
 
 }  // namespace
