@@ -47,13 +47,13 @@ void logTimeout(const StepRun& run, int64_t pid, const WindowRules& rules) {
   std::string windows = visibleWindowList(run.platform.desktop);
   if (pid <= 0)
     run.log.logf(
-        "Async Hook: Timeout reached. No window matching TitleMatch {} found. "
-        "Current visible windows: {}",
+        "Async Hook: Timeout reached. No window matching TitleMatch {} found. Current visible "
+        "windows: {}",
         quote(rules.TitleMatch), windows);
   else
     run.log.logf(
-        "Async Hook: Timeout reached. No window matching PID {} / TitleMatch {} "
-        "found. Current visible windows: {}",
+        "Async Hook: Timeout reached. No window matching PID {} / TitleMatch {} found. Current "
+        "visible windows: {}",
         pid, quote(rules.TitleMatch), windows);
 }
 
@@ -92,8 +92,7 @@ std::pair<int32_t, int32_t> monitorOrigin(const StepRun& run, int64_t requested)
   auto monitors = os::GetMonitors(run.platform.desktop);
   if (!monitors || monitors->empty()) {
     run.log.logf(
-        "Warning: Failed to query monitor layout: {}. Using absolute "
-        "coordinates directly.",
+        "Warning: Failed to query monitor layout: {}. Using absolute coordinates directly.",
         monitors ? std::string("<nil>") : monitors.error().message());
     return {0, 0};
   }
@@ -104,10 +103,8 @@ std::pair<int32_t, int32_t> monitorOrigin(const StepRun& run, int64_t requested)
     return {m.X, m.Y};
   }
   const auto& primary = monitors->front();
-  run.log.logf(
-      "Async Hook: Monitor {} not found. Falling back to Monitor {} (Offset: "
-      "{},{})",
-      target, primary.Index, primary.X, primary.Y);
+  run.log.logf("Async Hook: Monitor {} not found. Falling back to Monitor {} (Offset: {},{})",
+               target, primary.Index, primary.X, primary.Y);
   return {primary.X, primary.Y};
 }
 
@@ -144,14 +141,11 @@ void pollAndAlignWindow(const StepRun& run, const Cancellation& cancellation, in
   os::ProcessId owner = desktop.GetWindowThreadProcessId(window);
   if (pid <= 0)
     run.log.logf(
-        "Async Hook: Target HWND {} found (Resolved PID: {}). Applying styles "
-        "and positions.",
+        "Async Hook: Target HWND {} found (Resolved PID: {}). Applying styles and positions.",
         window, owner);
   else
-    run.log.logf(
-        "Async Hook: Target HWND {} found for PID {}. Applying styles and "
-        "positions.",
-        window, pid);
+    run.log.logf("Async Hook: Target HWND {} found for PID {}. Applying styles and positions.",
+                 window, pid);
 
   fileOwner(run, owner);
   desktop.ShowWindow(window, os::SW_RESTORE);
@@ -162,10 +156,8 @@ void pollAndAlignWindow(const StepRun& run, const Cancellation& cancellation, in
   if (auto placed = place(desktop, p); !placed)
     run.log.logf("Async Hook Error: SetWindowPos failed for HWND {}: {}", window, placed.error());
   else
-    run.log.logf(
-        "Async Hook Success: Initial snap for HWND {} (X: {}, Y: {}, W: {}, H: "
-        "{})",
-        window, p.x, p.y, p.width, p.height);
+    run.log.logf("Async Hook Success: Initial snap for HWND {} (X: {}, Y: {}, W: {}, H: {})",
+                 window, p.x, p.y, p.width, p.height);
 
   run.startTask([run, p] { replace(run, p); });
 }

@@ -41,8 +41,8 @@ Result<void> executeApplicationStep(StepRun& run, const LaunchStep& step) {
   std::string directory = directoryOf(program);
   if (isProtectedDirectory(directory))
     run.log.log(
-        "Executable path is in a protected system directory. Inheriting "
-        "parent's writeable working directory.");
+        "Executable path is in a protected system directory. Inheriting parent's writeable working "
+        "directory.");
   else
     options.workingDirectory = directory;
   options.newSession = true;

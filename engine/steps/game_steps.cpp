@@ -35,8 +35,7 @@ std::string battleNetGameCode(StepRun& run, const std::string& text) {
     return *parsed;
   }
   run.log.logf(
-      "Failed to read or parse .build.info (err: {}). Using directory name "
-      "fallback mapping...",
+      "Failed to read or parse .build.info (err: {}). Using directory name fallback mapping...",
       parsed.error());
   if (auto code = games::battleNetCodeFromFolderNames(toLower(text))) return *code;
   std::string code = games::battleNetCodeFromFileName(text);
