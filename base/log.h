@@ -31,6 +31,29 @@ class EngineLog {
   LogSink OnLog;
 };
 
+// One component's view of the log: every line it writes starts with "[<component>] ". Lines
+// that carry another marker ("[SYSTEM]", "[ERROR]") go to the EngineLog directly. Copies share
+// the log, which must outlive them; callable from any thread, as the log is.
+class TaggedLog {
+ public:
+  TaggedLog(EngineLog& log, std::string_view component)
+      : log_(&log), tag_(fmt::format("[{}] ", component)) {}
+
+  void log(std::string_view message) const {
+    std::string line = tag_;
+    line.append(message);
+    log_->Log(line);
+  }
+  template <class... Args>
+  void logf(fmt::format_string<Args...> format, Args&&... args) const {
+    log(fmt::format(format, std::forward<Args>(args)...));
+  }
+
+ private:
+  EngineLog* log_;
+  std::string tag_;
+};
+
 // Writes "YYYY/MM/DD hh:mm:ss <line>\n" to standard error in one write.
 void writeStandardErrorLine(std::string_view line);
 

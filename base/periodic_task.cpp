@@ -5,7 +5,7 @@ namespace vh {
 namespace {
 // The clock may be a test clock that real time does not move, so waiting re-reads it in short
 // slices instead of sleeping the whole period at once.
-constexpr std::chrono::milliseconds kWaitSlice{50};
+constexpr std::chrono::milliseconds waitSlice{50};
 }  // namespace
 
 void PeriodicTask::start(Clock& clock, std::chrono::nanoseconds period,
@@ -44,7 +44,7 @@ bool PeriodicTask::waitUntil(Clock& clock, Clock::time_point deadline) {
   while (!stopped_) {
     auto remaining = deadline - clock.now();
     if (remaining <= std::chrono::nanoseconds::zero()) return true;
-    wake_.wait_for(lock, std::min<std::chrono::nanoseconds>(remaining, kWaitSlice));
+    wake_.wait_for(lock, std::min<std::chrono::nanoseconds>(remaining, waitSlice));
   }
   return false;
 }

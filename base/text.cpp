@@ -14,23 +14,24 @@
 namespace vh {
 namespace {
 
-constexpr char32_t kInvalid = 0xFFFFFFFF;
+constexpr char32_t invalidCodePoint = 0xFFFFFFFF;
 
 // Decodes one UTF-8 sequence at text[i]; returns the code point and its length, or
-// kInvalid with length 1 for a malformed byte.
+// invalidCodePoint with length 1 for a malformed byte.
 std::pair<char32_t, size_t> decodeUtf8(std::string_view text, size_t i) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   unsigned char c = byte(i);
   if (c < 0x80) return {c, 1};
   size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-  if (length == 0 || c > 0xF4 || i + length > text.size()) return {kInvalid, 1};
+  if (length == 0 || c > 0xF4 || i + length > text.size()) return {invalidCodePoint, 1};
   char32_t cp = c & (0x7F >> length);
   for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return {kInvalid, 1};
+    if ((byte(i + k) & 0xC0) != 0x80) return {invalidCodePoint, 1};
     cp = (cp << 6) | (byte(i + k) & 0x3F);
   }
-  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {kInvalid, 1};
+  static constexpr char32_t smallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < smallestOfLength[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    return {invalidCodePoint, 1};
   return {cp, length};
 }
 
@@ -89,7 +90,7 @@ std::string mapText(std::string_view text, bool upper) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     auto [cp, length] = decodeUtf8(text, i);
-    if (cp == kInvalid)
+    if (cp == invalidCodePoint)
       out += text[i];
     else
       appendUtf8(out, mapCase(cp, upper));
@@ -110,7 +111,7 @@ std::string quote(std::string_view text) {
   std::string out = "\"";
   for (size_t i = 0; i < text.size();) {
     auto [cp, length] = decodeUtf8(text, i);
-    if (cp == kInvalid) {
+    if (cp == invalidCodePoint) {
       out += fmt::format("\\x{:02x}", static_cast<unsigned char>(text[i]));
     } else if (cp == '"' || cp == '\\') {
       out += '\\';
@@ -220,7 +221,7 @@ std::string_view trimSpace(std::string_view text) {
   size_t begin = 0;
   while (begin < text.size()) {
     auto [cp, length] = decodeUtf8(text, begin);
-    if (cp == kInvalid || !isSpace(cp)) break;
+    if (cp == invalidCodePoint || !isSpace(cp)) break;
     begin += length;
   }
   size_t end = text.size();
@@ -229,7 +230,7 @@ std::string_view trimSpace(std::string_view text) {
     size_t start = end - 1;
     while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
     auto [cp, length] = decodeUtf8(text, start);
-    if (cp == kInvalid || start + length != end || !isSpace(cp)) break;
+    if (cp == invalidCodePoint || start + length != end || !isSpace(cp)) break;
     end = start;
   }
   return text.substr(begin, end - begin);
@@ -272,14 +273,14 @@ bool equalFold(std::string_view a, std::string_view b) {
 size_t validUtf8Prefix(std::string_view text) {
   if (text.empty()) return 0;
   auto [cp, length] = decodeUtf8(text, 0);
-  return cp == kInvalid ? 0 : length;
+  return cp == invalidCodePoint ? 0 : length;
 }
 
 size_t utf16Length(std::string_view text) {
   size_t units = 0;
   for (size_t i = 0; i < text.size();) {
     auto [cp, length] = decodeUtf8(text, i);
-    units += (cp != kInvalid && cp >= 0x10000) ? 2 : 1;
+    units += (cp != invalidCodePoint && cp >= 0x10000) ? 2 : 1;
     i += length;
   }
   return units;
@@ -289,7 +290,7 @@ std::string truncateUtf16(std::string_view text, size_t units) {
   size_t used = 0, i = 0;
   while (i < text.size()) {
     auto [cp, length] = decodeUtf8(text, i);
-    size_t need = (cp != kInvalid && cp >= 0x10000) ? 2 : 1;
+    size_t need = (cp != invalidCodePoint && cp >= 0x10000) ? 2 : 1;
     if (used + need > units) break;
     used += need;
     i += length;

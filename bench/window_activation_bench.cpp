@@ -25,6 +25,8 @@
 
 #include "engine/manager.h"
 #include "os/linux/desktop.h"
+#include "os/linux/health_probes.h"
+#include "os/linux/launch_conventions.h"
 #include "os/linux/processes.h"
 
 namespace vh {
@@ -195,7 +197,10 @@ Timeline runEngine(Clock& clock, os::LinuxDesktop& desktop, os::LinuxProcesses& 
   NullProbe probe;
   NullIcons icons;
   NullHotkeys hotkeys;
-  WorkspaceManager manager({desktop, shell, processes, probe, icons, hotkeys, clock});
+  os::LinuxHealthProbes health;
+  os::LinuxLaunchConventions conventions;
+  WorkspaceManager manager(
+      {desktop, shell, processes, probe, icons, hotkeys, clock, health, conventions});
   manager.SetOnLog([](const std::string&) {});
   auto start = std::chrono::steady_clock::now();
   if (auto r = manager.ActivateWorkspace(Cancellation::background(), benchWorkspace(program)); !r)

@@ -1,3 +1,6 @@
+// Activation: see the design notes in engine/manager.h for the order of events, the threads
+// and the locks.
+
 #include <algorithm>
 #include <mutex>
 
@@ -7,52 +10,47 @@
 
 namespace vh {
 
-Result<void> WorkspaceManager::ActivateWorkspace(const std::shared_ptr<Cancellation>& cancellation,
+// The cancellation is not read: steps cannot be cut short, and window alignment runs under the
+// manager's lifetime instead.
+Result<void> WorkspaceManager::ActivateWorkspace(const std::shared_ptr<Cancellation>&,
                                                  std::shared_ptr<const Workspace> workspace) {
   {
     std::unique_lock lock(mu);
     if (activeWorkspace) {
       std::string previousId = activeWorkspace->WorkspaceID;
       lock.unlock();
-      logf("[WorkspaceManager] Initiating teardown on existing active workspace: {}", previousId);
+      engineLog_.logf("Initiating teardown on existing active workspace: {}", previousId);
       lock.lock();
       if (auto torn = teardownActiveWorkspaceLocked(); !torn) {
         lock.unlock();
-        logf("[WorkspaceManager] Warning: Teardown encountered errors: {}", torn.error());
+        engineLog_.logf("Warning: Teardown encountered errors: {}", torn.error());
         lock.lock();
       }
     }
   }
 
-  logf("[WorkspaceManager] Activating workspace {} ({})", quote(workspace->Name),
-       workspace->WorkspaceID);
+  engineLog_.logf("Activating workspace {} ({})", quote(workspace->Name), workspace->WorkspaceID);
 
   if (workspace->VirtualDesktop > 1) {
-    logf("[WorkspaceManager] Switching to target Virtual Desktop index: {}",
-         workspace->VirtualDesktop);
+    engineLog_.logf("Switching to target Virtual Desktop index: {}", workspace->VirtualDesktop);
     if (auto switched = platform_.desktop.SwitchVirtualDesktop(workspace->VirtualDesktop);
         !switched)
-      logf("[WorkspaceManager] Warning: Virtual desktop switch failed: {}", switched.error());
+      engineLog_.logf("Warning: Virtual desktop switch failed: {}", switched.error());
   }
 
   if (auto aware = platform_.desktop.SetProcessDpiAwarenessContext(); !aware)
-    logf("[WorkspaceManager] Warning: Could not set DPI awareness context: {}", aware.error());
+    engineLog_.logf("Warning: Could not set DPI awareness context: {}", aware.error());
 
   // Steps run by number; the document's own list keeps its order.
   std::vector<LaunchStep> steps = workspace->LaunchSequence.items();
   std::stable_sort(steps.begin(), steps.end(),
                    [](const LaunchStep& a, const LaunchStep& b) { return a.Step < b.Step; });
 
-  const auto& table = dispatchTable();
+  StepRun run = stepRunFor(workspace->WorkspaceID);
   for (const auto& step : steps) {
-    logf("[WorkspaceManager] Step {}: Executing action (Type: {}, Command: {})", step.Step,
-         step.Type, step.Executable);
-    Result<void> outcome;
-    if (auto executor = table.find(step.Type); executor != table.end())
-      outcome = executor->second(*this, *cancellation, workspace->WorkspaceID, step);
-    else
-      outcome = failf("unsupported step type: {}", quote(step.Type));
-    if (!outcome)
+    engineLog_.logf("Step {}: Executing action (Type: {}, Command: {})", step.Step, step.Type,
+                    step.Executable);
+    if (auto outcome = runLaunchStep(run, step); !outcome)
       return std::unexpected(
           Error::wrap(fmt::format("failed executing launch step {}", step.Step), outcome.error()));
   }

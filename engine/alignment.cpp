@@ -3,8 +3,6 @@
 #include <chrono>
 
 #include "base/text.h"
-#include "engine/manager.h"
-#include "engine/steps/executors.h"
 
 namespace vh {
 namespace {
@@ -45,145 +43,129 @@ std::string visibleWindowList(os::Desktop& desktop) {
   return list;
 }
 
-void logTimeout(WorkspaceManager& manager, int64_t pid, const WindowRules& rules) {
-  std::string windows = visibleWindowList(manager.platform().desktop);
+void logTimeout(const StepRun& run, int64_t pid, const WindowRules& rules) {
+  std::string windows = visibleWindowList(run.platform.desktop);
   if (pid <= 0)
-    manager.logf(
-        "[WorkspaceManager] Async Hook: Timeout reached. No window matching TitleMatch {} found. "
-        "Current visible windows: {}",
+    run.log.logf(
+        "Async Hook: Timeout reached. No window matching TitleMatch {} found. Current visible "
+        "windows: {}",
         quote(rules.TitleMatch), windows);
   else
-    manager.logf(
-        "[WorkspaceManager] Async Hook: Timeout reached. No window matching PID {} / TitleMatch {} "
-        "found. Current visible windows: {}",
+    run.log.logf(
+        "Async Hook: Timeout reached. No window matching PID {} / TitleMatch {} found. Current "
+        "visible windows: {}",
         pid, quote(rules.TitleMatch), windows);
 }
 
 // The window, or 0 when the search ended without one (timed out or cancelled, both logged).
-os::WindowHandle awaitWindow(WorkspaceManager& manager, const Cancellation& cancellation,
-                             int64_t pid, const WindowRules& rules) {
-  auto& clock = manager.platform().clock;
+os::WindowHandle awaitWindow(const StepRun& run, const Cancellation& cancellation, int64_t pid,
+                             const WindowRules& rules) {
+  auto& clock = run.platform.clock;
   const auto deadline = clock.now() + searchLimit;
   const os::ProcessId owner = pid > 0 ? static_cast<os::ProcessId>(pid) : 0;
   for (;;) {
     if (cancellation.done()) {
-      manager.logf("[WorkspaceManager] Async Hook: Polling cancelled: {}", cancellation.err());
+      run.log.logf("Async Hook: Polling cancelled: {}", cancellation.err());
       return 0;
     }
     if (clock.now() > deadline) {
-      logTimeout(manager, pid, rules);
+      logTimeout(run, pid, rules);
       return 0;
     }
-    if (auto window = os::findWindowHandle(manager.platform().desktop, owner, rules.TitleMatch))
+    if (auto window = os::findWindowHandle(run.platform.desktop, owner, rules.TitleMatch))
       return window;
     clock.sleepFor(searchPause);
   }
 }
 
 // So that teardown ends the program whose window was placed, whoever started it.
-void fileOwner(WorkspaceManager& manager, const std::string& workspaceId, os::ProcessId owner) {
+void fileOwner(const StepRun& run, os::ProcessId owner) {
   if (owner == 0) return;
-  if (auto handle = manager.platform().processes.open(owner))
-    manager.fileProcess(workspaceId, std::shared_ptr<os::ProcessHandle>(std::move(*handle)));
+  if (auto handle = run.platform.processes.open(owner))
+    run.fileProcess(std::shared_ptr<os::ProcessHandle>(std::move(*handle)));
 }
 
 // The top left corner of the requested monitor, falling back to the primary monitor for an
 // unknown number and to the screen's origin when there is no monitor list.
-std::pair<int32_t, int32_t> monitorOrigin(WorkspaceManager& manager, int64_t requested) {
+std::pair<int32_t, int32_t> monitorOrigin(const StepRun& run, int64_t requested) {
   int64_t target = requested <= 0 ? 1 : requested;
-  auto monitors = os::GetMonitors(manager.platform().desktop);
+  auto monitors = os::GetMonitors(run.platform.desktop);
   if (!monitors || monitors->empty()) {
-    manager.logf(
-        "[WorkspaceManager] Warning: Failed to query monitor layout: {}. Using absolute "
-        "coordinates directly.",
+    run.log.logf(
+        "Warning: Failed to query monitor layout: {}. Using absolute coordinates directly.",
         monitors ? std::string("<nil>") : monitors.error().message());
     return {0, 0};
   }
   for (const auto& m : *monitors) {
     if (m.Index != target) continue;
-    manager.logf(
-        "[WorkspaceManager] Async Hook: Target Monitor {} found (Resolution: {}x{}, Offset: {},{})",
-        m.Index, m.Width, m.Height, m.X, m.Y);
+    run.log.logf("Async Hook: Target Monitor {} found (Resolution: {}x{}, Offset: {},{})", m.Index,
+                 m.Width, m.Height, m.X, m.Y);
     return {m.X, m.Y};
   }
   const auto& primary = monitors->front();
-  manager.logf(
-      "[WorkspaceManager] Async Hook: Monitor {} not found. Falling back to Monitor {} (Offset: "
-      "{},{})",
-      target, primary.Index, primary.X, primary.Y);
+  run.log.logf("Async Hook: Monitor {} not found. Falling back to Monitor {} (Offset: {},{})",
+               target, primary.Index, primary.X, primary.Y);
   return {primary.X, primary.Y};
 }
 
 // Windows that settle late (restoring from maximised, programs that move their own window once
 // shown) would undo the first placement; repeating it makes it stick.
-void replace(WorkspaceManager& manager, const Placement& p) {
-  auto& clock = manager.platform().clock;
-  auto& desktop = manager.platform().desktop;
-  const auto& lifetime = manager.lifetime();
+void replace(const StepRun& run, const Placement& p) {
+  auto& clock = run.platform.clock;
+  auto& desktop = run.platform.desktop;
+  const auto& lifetime = run.lifetime;
   clock.sleepFor(firstReplacement);
   if (lifetime->done()) return;
   if (place(desktop, p))
-    manager.logf("[WorkspaceManager] Async Hook: Re-applied snap (300ms check) for HWND {}",
-                 p.window);
+    run.log.logf("Async Hook: Re-applied snap (300ms check) for HWND {}", p.window);
   clock.sleepFor(secondReplacement);
   if (lifetime->done()) return;
   if (place(desktop, p))
-    manager.logf("[WorkspaceManager] Async Hook: Re-applied snap (1000ms check) for HWND {}",
-                 p.window);
+    run.log.logf("Async Hook: Re-applied snap (1000ms check) for HWND {}", p.window);
 }
 
 }  // namespace
 
-void pollAndAlignWindow(WorkspaceManager& manager, const Cancellation& cancellation,
-                        const std::string& workspaceId, int64_t pid, const WindowRules& rules) {
+void pollAndAlignWindow(const StepRun& run, const Cancellation& cancellation, int64_t pid,
+                        const WindowRules& rules) {
   if (pid <= 0)
-    manager.logf("[WorkspaceManager] Async Hook: Polling for window by TitleMatch: {}",
-                 quote(rules.TitleMatch));
+    run.log.logf("Async Hook: Polling for window by TitleMatch: {}", quote(rules.TitleMatch));
   else
-    manager.logf("[WorkspaceManager] Async Hook: Polling for window of PID {} (TitleMatch: {})",
-                 pid, quote(rules.TitleMatch));
+    run.log.logf("Async Hook: Polling for window of PID {} (TitleMatch: {})", pid,
+                 quote(rules.TitleMatch));
 
-  os::WindowHandle window = awaitWindow(manager, cancellation, pid, rules);
+  os::WindowHandle window = awaitWindow(run, cancellation, pid, rules);
   if (!window) return;
 
-  auto& desktop = manager.platform().desktop;
+  auto& desktop = run.platform.desktop;
   os::ProcessId owner = desktop.GetWindowThreadProcessId(window);
   if (pid <= 0)
-    manager.logf(
-        "[WorkspaceManager] Async Hook: Target HWND {} found (Resolved PID: {}). Applying styles "
-        "and positions.",
+    run.log.logf(
+        "Async Hook: Target HWND {} found (Resolved PID: {}). Applying styles and positions.",
         window, owner);
   else
-    manager.logf(
-        "[WorkspaceManager] Async Hook: Target HWND {} found for PID {}. Applying styles and "
-        "positions.",
-        window, pid);
+    run.log.logf("Async Hook: Target HWND {} found for PID {}. Applying styles and positions.",
+                 window, pid);
 
-  fileOwner(manager, workspaceId, owner);
+  fileOwner(run, owner);
   desktop.ShowWindow(window, os::SW_RESTORE);
-  auto [originX, originY] = monitorOrigin(manager, rules.Monitor);
+  auto [originX, originY] = monitorOrigin(run, rules.Monitor);
   Placement p{window, addWrapping(originX, rules.X), addWrapping(originY, rules.Y), rules.Width,
               rules.Height};
 
   if (auto placed = place(desktop, p); !placed)
-    manager.logf("[WorkspaceManager] Async Hook Error: SetWindowPos failed for HWND {}: {}", window,
-                 placed.error());
+    run.log.logf("Async Hook Error: SetWindowPos failed for HWND {}: {}", window, placed.error());
   else
-    manager.logf(
-        "[WorkspaceManager] Async Hook Success: Initial snap for HWND {} (X: {}, Y: {}, W: {}, H: "
-        "{})",
-        window, p.x, p.y, p.width, p.height);
+    run.log.logf("Async Hook Success: Initial snap for HWND {} (X: {}, Y: {}, W: {}, H: {})",
+                 window, p.x, p.y, p.width, p.height);
 
-  manager.startTask([&manager, p] { replace(manager, p); });
+  run.startTask([run, p] { replace(run, p); });
 }
 
-void startWindowAlignment(WorkspaceManager& manager, const std::string& workspaceId, int64_t pid,
-                          const WindowRules& rules) {
+void startWindowAlignment(const StepRun& run, int64_t pid, const WindowRules& rules) {
   // The manager's lifetime is the only thing that ends the search early: activation never
   // cancels it, and destroying the manager waits for every task.
-  manager.startTask([&manager, workspaceId, pid, rules, lifetime = manager.lifetime()] {
-    pollAndAlignWindow(manager, *lifetime, workspaceId, pid, rules);
-  });
+  run.startTask([run, pid, rules] { pollAndAlignWindow(run, *run.lifetime, pid, rules); });
 }
 
 }  // namespace vh

@@ -1,21 +1,26 @@
 #pragma once
 // Window alignment: waits for the window a launch step brought up, files its owner under the
 // workspace, and places it on the requested monitor, then places it twice more so it sticks.
+// It uses the step's StepRun: the platform's desktop, processes and clock, the log, filing,
+// tasks and the manager's lifetime.
 
 #include <cstdint>
-#include <string>
 
 #include "base/cancellation.h"
 #include "engine/document/workspace.h"
+#include "engine/steps/step_run.h"
 
 namespace vh {
 
-class WorkspaceManager;
-
 // Runs the search and placement on the calling thread: one search every 200 ms until the window
 // appears, the cancellation ends or 15 s have passed. The two re-placements run as a task of the
-// manager afterwards.
-void pollAndAlignWindow(WorkspaceManager& manager, const Cancellation& cancellation,
-                        const std::string& workspaceId, int64_t pid, const WindowRules& rules);
+// run afterwards, ended early only by the run's lifetime.
+void pollAndAlignWindow(const StepRun& run, const Cancellation& cancellation, int64_t pid,
+                        const WindowRules& rules);
+
+// Starts window alignment for a step with window rules as a task of the run: finds the window
+// (by process id when pid > 0, else by title), files its owner under the run's workspace and
+// places it. Returns at once.
+void startWindowAlignment(const StepRun& run, int64_t pid, const WindowRules& rules);
 
 }  // namespace vh

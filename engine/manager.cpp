@@ -27,6 +27,20 @@ void WorkspaceManager::fileProcess(const std::string& workspaceId,
   spawnedProcesses[workspaceId].push_back(std::move(process));
 }
 
+StepRun WorkspaceManager::stepRunFor(const std::string& workspaceId) {
+  return StepRun{
+      .platform = platform_,
+      .log = engineLog_,
+      .workspaceId = workspaceId,
+      .fileUnder =
+          [this](const std::string& id, std::shared_ptr<os::ProcessHandle> process) {
+            fileProcess(id, std::move(process));
+          },
+      .startTask = [this](std::function<void()> task) { tasks_.start(std::move(task)); },
+      .lifetime = lifetime_,
+  };
+}
+
 std::vector<os::ProcessId> WorkspaceManager::filedProcessIds(const std::string& workspaceId) const {
   std::shared_lock lock(mu);
   std::vector<os::ProcessId> ids;

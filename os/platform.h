@@ -4,7 +4,9 @@
 #include "base/clock.h"
 #include "os/desktop.h"
 #include "os/game_icons.h"
+#include "os/health_probes.h"
 #include "os/hotkey_facility.h"
+#include "os/launch_conventions.h"
 #include "os/processes.h"
 #include "os/shell.h"
 #include "os/system_probe.h"
@@ -19,6 +21,8 @@ struct Platform {
   GameIcons& icons;
   HotkeyFacility& hotkeys;
   Clock& clock;
+  HealthProbes& health;
+  LaunchConventions& conventions;
 };
 
 }  // namespace vh::os

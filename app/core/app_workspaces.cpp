@@ -7,17 +7,13 @@
 #include "app/core/app.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "engine/steps/step_types.h"
 
 namespace vh {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool isGameStep(const StepType& type) {
-  return type == step_types::SteamGame || type == step_types::XboxGame ||
-         type == step_types::EAGame || type == step_types::BattleNetGame;
-}
 
 Result<std::string> lookupGameIcon(os::GameIcons& icons, const LaunchStep& step) {
   if (step.Type == step_types::SteamGame) return icons.GetSteamGameIconBase64(step.Executable);
@@ -30,7 +26,7 @@ Result<std::string> lookupGameIcon(os::GameIcons& icons, const LaunchStep& step)
 
 std::string App::workspaceIcon(const Workspace& workspace) {
   for (const LaunchStep& step : workspace.LaunchSequence) {
-    if (!isGameStep(step.Type) || step.Executable.empty()) continue;
+    if (!isGameStepType(step.Type) || step.Executable.empty()) continue;
     auto icon = lookupGameIcon(platform_.icons, step);
     if (icon && !icon->empty()) return *icon;
   }

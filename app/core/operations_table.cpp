@@ -151,7 +151,8 @@ OperationTable App::operations() {
   });
   add("GetBattleNetClientIcon", [this](std::string name) {
     return withoutArguments(name, [this]() -> Result<json::Value> {
-      auto icon = battleNetClientIcon(platform_.icons);
+      auto icon =
+          battleNetClientIcon(platform_.icons, platform_.conventions.battleNetLauncherPaths());
       if (!icon) return std::unexpected(icon.error());
       return json::Value(*icon);
     });

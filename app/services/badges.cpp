@@ -1,7 +1,5 @@
 #include "app/services/badges.h"
 
-#include <filesystem>
-
 #include "games/battlenet.h"
 #include "games/data_uri.h"
 
@@ -19,12 +17,9 @@ const std::string& defaultIconDataUri() {
   return uri;
 }
 
-Result<std::string> battleNetClientIcon(os::GameIcons& icons) {
-  std::error_code error;
-  std::string_view client = std::filesystem::exists(games::battleNetLauncherPath, error)
-                                ? games::battleNetLauncherPath
-                                : games::battleNetLauncherFallbackPath;
-  return icons.GetBattleNetGameIconBase64(std::string(client));
+Result<std::string> battleNetClientIcon(os::GameIcons& icons,
+                                        const std::vector<std::string>& launcherPaths) {
+  return icons.GetBattleNetGameIconBase64(games::battleNetLauncher(launcherPaths));
 }
 
 }  // namespace vh

@@ -2,6 +2,7 @@
 // The two badges the page shows on its cards: the program's own and the Battle.net client's.
 
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "os/game_icons.h"
@@ -11,8 +12,9 @@ namespace vh {
 // The program's badge, a 332 x 332 RGBA PNG carried inside the program, as a data URI.
 const std::string& defaultIconDataUri();
 
-// The icon of the installed Battle.net client (the first launcher when it is there, else the
-// second), or the resolver's error.
-Result<std::string> battleNetClientIcon(os::GameIcons& icons);
+// The icon of the installed Battle.net client (the launcher battleNetLauncher picks from the
+// install locations), or the resolver's error.
+Result<std::string> battleNetClientIcon(os::GameIcons& icons,
+                                        const std::vector<std::string>& launcherPaths);
 
 }  // namespace vh

@@ -3,9 +3,7 @@
 #include <chrono>
 
 #include "base/text.h"
-#include "engine/manager.h"
 #include "engine/steps/executors.h"
-#include "engine/steps/health_probes.h"
 
 namespace vh {
 namespace {
@@ -31,40 +29,39 @@ Clock::time_point deadlineAfter(Clock::time_point now, int64_t seconds) {
   return now + std::chrono::seconds(seconds);
 }
 
-Result<void> attemptHttp(WorkspaceManager& manager, const std::string& endpoint) {
-  auto status = httpGetStatus(endpoint, attemptLimit);
+Result<void> attemptHttp(StepRun& run, const std::string& endpoint) {
+  auto status = run.platform.health.httpGetStatus(endpoint, attemptLimit);
   if (!status) return std::unexpected(status.error());
   if (*status < 200 || *status > 399) return failf("HTTP status: {}", *status);
-  manager.logf("[WorkspaceManager] Health check succeeded! HTTP GET returned status: {}", *status);
+  run.log.logf("Health check succeeded! HTTP GET returned status: {}", *status);
   return {};
 }
 
-Result<void> attemptTcp(WorkspaceManager& manager, const std::string& endpoint) {
+Result<void> attemptTcp(StepRun& run, const std::string& endpoint) {
   std::string address = hasPrefixIgnoringCase(endpoint, "tcp://") ? endpoint.substr(6) : endpoint;
-  auto connected = tcpConnect(address, attemptLimit);
+  auto connected = run.platform.health.tcpConnect(address, attemptLimit);
   if (!connected) return connected;
-  manager.logf("[WorkspaceManager] Health check succeeded! TCP dial succeeded.");
+  run.log.logf("Health check succeeded! TCP dial succeeded.");
   return {};
 }
 
 }  // namespace
 
-Result<void> executeHealthCheckStep(WorkspaceManager& manager, const LaunchStep& step) {
+Result<void> executeHealthCheckStep(StepRun& run, const LaunchStep& step) {
   const std::string& endpoint = step.Executable;
   int64_t limit = step.TimeoutSeconds > 0 ? step.TimeoutSeconds : defaultLimitSeconds;
-  manager.logf("[WorkspaceManager] Initiating health-check polling on endpoint: {} (Timeout: {}s)",
-               endpoint, limit);
+  run.log.logf("Initiating health-check polling on endpoint: {} (Timeout: {}s)", endpoint, limit);
   bool http =
       hasPrefixIgnoringCase(endpoint, "http://") || hasPrefixIgnoringCase(endpoint, "https://");
 
-  Clock& clock = manager.platform().clock;
+  Clock& clock = run.platform.clock;
   auto deadline = deadlineAfter(clock.now(), limit);
   // The deadline is looked at only before an attempt, so there is always at least one.
   while (clock.now() <= deadline) {
-    auto attempt = http ? attemptHttp(manager, endpoint) : attemptTcp(manager, endpoint);
+    auto attempt = http ? attemptHttp(run, endpoint) : attemptTcp(run, endpoint);
     if (attempt) return {};
-    manager.logf("[WorkspaceManager] Health check pending... Retrying in {}. Reason: {}",
-                 durationText(retryPause), attempt.error());
+    run.log.logf("Health check pending... Retrying in {}. Reason: {}", durationText(retryPause),
+                 attempt.error());
     clock.sleepFor(retryPause);
   }
   return failf("health check timeout exceeded for endpoint {}", endpoint);

@@ -5,7 +5,9 @@
 #include "base/clock.h"
 #include "os/linux/desktop.h"
 #include "os/linux/game_icons.h"
+#include "os/linux/health_probes.h"
 #include "os/linux/hotkeys.h"
+#include "os/linux/launch_conventions.h"
 #include "os/linux/processes.h"
 #include "os/linux/shell.h"
 #include "os/linux/system_probe.h"
@@ -21,7 +23,11 @@ struct LinuxPlatform {
   LinuxGameIcons icons;
   X11HotkeyFacility hotkeys;
   SystemClock clock;
-  Platform platform() { return {desktop, shell, processes, probe, icons, hotkeys, clock}; }
+  LinuxHealthProbes health;
+  LinuxLaunchConventions conventions;
+  Platform platform() {
+    return {desktop, shell, processes, probe, icons, hotkeys, clock, health, conventions};
+  }
 };
 
 }  // namespace vh::os

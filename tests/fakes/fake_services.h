@@ -12,6 +12,8 @@
 #include "os/platform.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_desktop.h"
+#include "tests/fakes/fake_health_probes.h"
+#include "tests/fakes/fake_launch_conventions.h"
 #include "tests/fakes/fake_processes.h"
 
 namespace vh::testing {
@@ -108,7 +110,11 @@ struct FakePlatform {
   FakeIcons icons;
   FakeHotkeys hotkeys;
   ManualClock clock;
-  os::Platform platform() { return {desktop, shell, processes, probe, icons, hotkeys, clock}; }
+  FakeHealthProbes health;
+  FakeLaunchConventions conventions;
+  os::Platform platform() {
+    return {desktop, shell, processes, probe, icons, hotkeys, clock, health, conventions};
+  }
 };
 
 }  // namespace vh::testing

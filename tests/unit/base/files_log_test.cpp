@@ -68,6 +68,22 @@ TEST(EngineLogTest, SinkGetsTheBareLineAndStandardErrorTheDatedOne) {
       << err;
 }
 
+TEST(EngineLogTest, TaggedLogPrefixesEveryLineWithItsComponent) {
+  EngineLog log;
+  testing::LogCollector lines;
+  log.SetOnLog(lines.sink());
+  TaggedLog tagged(log, "WorkspaceManager");
+  ::testing::internal::CaptureStderr();
+  tagged.logf("Step {}: {}", 3, "x");
+  tagged.log("done {}");  // a plain message is not a format
+  log.Log("[SYSTEM] untouched");
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines.lines(),
+            (std::vector<std::string>{"[WorkspaceManager] Step 3: x", "[WorkspaceManager] done {}",
+                                      "[SYSTEM] untouched"}));
+  EXPECT_NE(err.find(" [WorkspaceManager] Step 3: x\n"), std::string::npos) << err;
+}
+
 TEST(EngineLogTest, SinkRunsWithoutTheLogLockSoItMayReplaceItself) {
   EngineLog log;
   int calls = 0;

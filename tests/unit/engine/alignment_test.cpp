@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "engine/alignment.h"
-#include "engine/manager.h"
 #include "tests/fakes/fake_services.h"
+#include "tests/unit/support/step_run_harness.h"
 #include "tests/unit/support/test_log.h"
 
 namespace vh {
@@ -14,6 +14,7 @@ using namespace std::chrono_literals;
 using testing::FakePlatform;
 using testing::FakeWindow;
 using testing::LogCollector;
+using testing::StepRunHarness;
 
 WindowRules rules(std::string title, int64_t monitor = 1, int32_t x = 100, int32_t y = 100) {
   return WindowRules{std::move(title), monitor, x, y, 960, 600};
@@ -23,14 +24,14 @@ class AlignmentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::testing::internal::CaptureStderr();
-    manager.SetOnLog(log.sink());
+    harness.setOnLog(log.sink());
   }
   void TearDown() override { ::testing::internal::GetCapturedStderr(); }
 
   // Polls on this thread, then waits for the re-placements.
   void align(int64_t pid, const WindowRules& r, const Cancellation& cancellation = Cancellation()) {
-    pollAndAlignWindow(manager, cancellation, "ws", pid, r);
-    manager.waitForTasks();
+    pollAndAlignWindow(harness.run(), cancellation, pid, r);
+    harness.waitForTasks();
   }
   std::vector<std::chrono::milliseconds> sleepsOf(std::chrono::milliseconds length) const {
     std::vector<std::chrono::milliseconds> matching;
@@ -40,7 +41,7 @@ class AlignmentTest : public ::testing::Test {
   }
 
   FakePlatform fakes;
-  WorkspaceManager manager{fakes.platform()};
+  StepRunHarness harness{fakes};
   LogCollector log;
 };
 
@@ -62,7 +63,7 @@ TEST_F(AlignmentTest, PollsEvery200msAndTimesOutAfter15sListingVisibleTitledWind
                 "\"Say \\\"hi\\\"\" (PID: 9)",
             }));
   EXPECT_TRUE(fakes.desktop.placements().empty());
-  EXPECT_TRUE(manager.filedProcessIds("ws").empty());
+  EXPECT_TRUE(harness.filedProcessIds("ws").empty());
 }
 
 TEST_F(AlignmentTest, WithoutProcessAnEmptyTitleMatchNeverFindsAWindow) {
@@ -83,7 +84,7 @@ TEST_F(AlignmentTest, TitleOnlySearchFilesTheOwnerRestoresAndPlaces) {
   align(0, rules("docs"));
 
   EXPECT_EQ(sleepsOf(200ms).size(), 3u);
-  EXPECT_EQ(manager.filedProcessIds("ws"), std::vector<os::ProcessId>{55});
+  EXPECT_EQ(harness.filedProcessIds("ws"), std::vector<os::ProcessId>{55});
   ASSERT_EQ(fakes.desktop.shows().size(), 1u);
   EXPECT_EQ(fakes.desktop.shows()[0], (std::pair<os::WindowHandle, int>{77, os::SW_RESTORE}));
   auto placements = fakes.desktop.placements();
@@ -115,7 +116,7 @@ TEST_F(AlignmentTest, OwnWindowOfTheProcessIsFoundAndItsPidLogged) {
       "[WorkspaceManager] Async Hook: Target HWND 6 found for PID 42. Applying styles and "
       "positions."));
   // The owner could not be opened (not running in the table): nothing filed, nothing logged.
-  EXPECT_TRUE(manager.filedProcessIds("ws").empty());
+  EXPECT_TRUE(harness.filedProcessIds("ws").empty());
   EXPECT_EQ(fakes.desktop.placements().front().window, 6u);
 }
 
@@ -181,13 +182,13 @@ TEST_F(AlignmentTest, MonitorChoiceAndItsFallBacks) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakePlatform local;
-    WorkspaceManager m(local.platform());
+    StepRunHarness m(local);
     LogCollector lines;
-    m.SetOnLog(lines.sink());
+    m.setOnLog(lines.sink());
     local.desktop.setMonitors(c.monitors);
     if (c.failure) local.desktop.failMonitors(c.failure);
     local.desktop.addWindow(FakeWindow{.handle = 9, .title = "Target", .pid = 3});
-    pollAndAlignWindow(m, Cancellation(), "ws", 0, rules("target", c.monitor, c.x, 100));
+    pollAndAlignWindow(m.run(), Cancellation(), 0, rules("target", c.monitor, c.x, 100));
     m.waitForTasks();
     auto placements = local.desktop.placements();
     ASSERT_FALSE(placements.empty());

@@ -165,9 +165,14 @@ TEST_F(TeardownTest, ProcessFiledTwiceGivesTwoCleanupLinesAndEndedOnesArePassedO
 }
 
 TEST_F(TeardownTest, OtherWorkspacesKeepTheirFiledProcesses) {
-  os::StartOptions other;
-  other.program = "x";
-  manager.fileProcess("other", *fakes.processes.start(other));
+  // An activation that fails after its first step is never recorded as active, but what that
+  // step started stays filed under its id.
+  auto other = std::make_shared<Workspace>();
+  other->WorkspaceID = "other";
+  other->Name = "Other";
+  other->LaunchSequence = List<LaunchStep>({application(1, "/opt/x"), application(2, "ghost")});
+  fakes.processes.script("ghost", failsToStart("exec: \"ghost\": not found"));
+  ASSERT_FALSE(manager.ActivateWorkspace(Cancellation::background(), other));
   activate({application(1, "/opt/a")}, {});
   ASSERT_TRUE(manager.TeardownActiveWorkspace());
   EXPECT_EQ(manager.filedProcessIds("other"), std::vector<os::ProcessId>{1000});

@@ -9,6 +9,8 @@
 
 #include "engine/manager.h"
 #include "os/linux/desktop.h"
+#include "os/linux/health_probes.h"
+#include "os/linux/launch_conventions.h"
 #include "os/linux/processes.h"
 #include "os/linux/shell.h"
 #include "tests/fakes/fake_services.h"
@@ -82,7 +84,10 @@ TEST(HealthGatedActivation, WindowStepRunsOnceTheServiceAnswersAndItsWindowIsPla
   testing::FakeIcons icons;
   testing::FakeHotkeys hotkeys;
   SystemClock clock;
-  WorkspaceManager manager({desktop, shell, processes, probe, icons, hotkeys, clock});
+  os::LinuxHealthProbes probes;
+  os::LinuxLaunchConventions conventions;
+  WorkspaceManager manager(
+      {desktop, shell, processes, probe, icons, hotkeys, clock, probes, conventions});
   LogLines log;
   manager.SetOnLog(log.sink());
 

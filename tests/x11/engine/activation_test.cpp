@@ -10,6 +10,7 @@
 
 #include "engine/manager.h"
 #include "os/linux/desktop.h"
+#include "os/linux/launch_conventions.h"
 #include "os/linux/processes.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/x11/support/x_session.h"
@@ -33,7 +34,11 @@ struct RealPlatform {
   testing::FakeIcons icons;
   testing::FakeHotkeys hotkeys;
   SystemClock clock;
-  os::Platform platform() { return {desktop, shell, processes, probe, icons, hotkeys, clock}; }
+  testing::FakeHealthProbes health;
+  os::LinuxLaunchConventions conventions;
+  os::Platform platform() {
+    return {desktop, shell, processes, probe, icons, hotkeys, clock, health, conventions};
+  }
 };
 
 LaunchStep step(int64_t number, std::string type, std::string executable,

@@ -2,7 +2,6 @@
 #include <openssl/evp.h>
 
 #include "app/services/badges.h"
-#include "games/battlenet.h"
 #include "tests/fakes/fake_services.h"
 
 namespace vh {
@@ -44,11 +43,13 @@ TEST(BadgesTest, DefaultIconIsASquareRgbaPngOf332Pixels) {
 }
 
 TEST(BadgesTest, BattleNetClientIconFallsBackToTheSecondLauncher) {
-  // No Battle.net client is installed here, so the second path is the one asked for.
+  // Neither location exists, so the second path is the one asked for.
+  const std::vector<std::string> launchers = {"/no-battle.net/Battle.net.exe",
+                                              "/no-battle.net/Battle.net Launcher.exe"};
   vh::testing::FakeIcons icons;
-  EXPECT_FALSE(battleNetClientIcon(icons));
-  icons.icons[std::string(games::battleNetLauncherFallbackPath)] = "data:image/png;base64,AA==";
-  EXPECT_EQ(battleNetClientIcon(icons), "data:image/png;base64,AA==");
+  EXPECT_FALSE(battleNetClientIcon(icons, launchers));
+  icons.icons[launchers[1]] = "data:image/png;base64,AA==";
+  EXPECT_EQ(battleNetClientIcon(icons, launchers), "data:image/png;base64,AA==");
 }
 
 }  // namespace

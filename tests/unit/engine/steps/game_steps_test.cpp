@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/dispatch.h"
-#include "engine/manager.h"
 #include "engine/steps/executors.h"
-#include "games/battlenet.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/unit/support/fixture_tree.h"
+#include "tests/unit/support/step_run_harness.h"
 #include "tests/unit/support/test_log.h"
 
 namespace vh {
@@ -16,8 +14,10 @@ using testing::FakeWindow;
 using testing::FixtureTree;
 using testing::LogCollector;
 using testing::ProgramScript;
+using testing::StepRunHarness;
 
-const std::string launcher(games::battleNetLauncherFallbackPath);
+// The fakes' second launcher location: the first does not exist.
+const std::string launcher = testing::FakeLaunchConventions().launcherPaths.back();
 
 LaunchStep gameStep(std::string type, std::string executable) {
   LaunchStep s;
@@ -31,10 +31,10 @@ class GameStepsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::testing::internal::CaptureStderr();
-    manager.SetOnLog(log.sink());
+    harness.setOnLog(log.sink());
   }
   void TearDown() override {
-    manager.waitForTasks();
+    harness.waitForTasks();
     ::testing::internal::GetCapturedStderr();
   }
   // The arguments the one start of the Battle.net launcher received.
@@ -47,18 +47,9 @@ class GameStepsTest : public ::testing::Test {
   }
 
   FakePlatform fakes;
-  WorkspaceManager manager{fakes.platform()};
+  StepRunHarness harness{fakes};
   LogCollector log;
 };
-
-TEST_F(GameStepsTest, EveryStepTypeHasAnExecutor) {
-  for (auto type : {step_types::Application, step_types::BackgroundProcess,
-                    step_types::CloseApplication, step_types::URL, step_types::SteamGame,
-                    step_types::XboxGame, step_types::EAGame, step_types::BattleNetGame,
-                    step_types::HealthCheck, step_types::SystemTheme, step_types::MediaTrigger})
-    EXPECT_TRUE(dispatchTable().contains(type)) << type;
-  EXPECT_EQ(dispatchTable().size(), 11u);
-}
 
 TEST_F(GameStepsTest, StoreLaunchAddresses) {
   struct Case {
@@ -76,7 +67,7 @@ TEST_F(GameStepsTest, StoreLaunchAddresses) {
   };
   for (const auto& c : cases) {
     auto execute = c.type == "steam_game" ? executeSteamGameStep : executeXboxGameStep;
-    ASSERT_TRUE(execute(manager, "ws", gameStep(c.type, c.executable))) << c.executable;
+    ASSERT_TRUE(execute(harness.run(), gameStep(c.type, c.executable))) << c.executable;
     EXPECT_EQ(fakes.shell.opened().back(), c.uri);
   }
   EXPECT_TRUE(log.contains(
@@ -90,11 +81,11 @@ TEST_F(GameStepsTest, StoreLaunchAddresses) {
 
 TEST_F(GameStepsTest, ShellFailuresAreWrappedPerStore) {
   fakes.shell.onOpen = [](const std::string&) -> Result<void> { return fail("xdg-open: exit 4"); };
-  auto steam = executeSteamGameStep(manager, "ws", gameStep("steam_game", "2074920a"));
+  auto steam = executeSteamGameStep(harness.run(), gameStep("steam_game", "2074920a"));
   ASSERT_FALSE(steam);
   EXPECT_EQ(steam.error().message(), "failed to launch Steam game: xdg-open: exit 4");
   EXPECT_EQ(steam.error().cause()->message(), "xdg-open: exit 4");
-  auto xbox = executeXboxGameStep(manager, "ws", gameStep("xbox_game", "9P8PS6993LSL"));
+  auto xbox = executeXboxGameStep(harness.run(), gameStep("xbox_game", "9P8PS6993LSL"));
   ASSERT_FALSE(xbox);
   EXPECT_EQ(xbox.error().message(), "failed to launch Xbox game: xdg-open: exit 4");
 }
@@ -105,25 +96,25 @@ TEST_F(GameStepsTest, StoreGameWindowIsFoundByTitleAndItsOwnerFiled) {
   fakes.processes.addRunning(4242);
   auto s = gameStep("steam_game", "570");
   s.WindowRules = WindowRules{"Dota", 1, 0, 0, 1280, 720};
-  ASSERT_TRUE(executeSteamGameStep(manager, "ws", s));
-  manager.waitForTasks();
-  EXPECT_EQ(manager.filedProcessIds("ws"), std::vector<os::ProcessId>{4242});
+  ASSERT_TRUE(executeSteamGameStep(harness.run(), s));
+  harness.waitForTasks();
+  EXPECT_EQ(harness.filedProcessIds("ws"), std::vector<os::ProcessId>{4242});
   ASSERT_FALSE(fakes.desktop.placements().empty());
   EXPECT_EQ(fakes.desktop.placements()[0].window, 9u);
 }
 
 TEST_F(GameStepsTest, EAGameStartsAsAnApplication) {
-  ASSERT_TRUE(executeEAGameStep(manager, "ws", gameStep("ea_game", " \"/games/ea/fc24.exe\" ")));
+  ASSERT_TRUE(executeEAGameStep(harness.run(), gameStep("ea_game", " \"/games/ea/fc24.exe\" ")));
   auto starts = fakes.processes.starts();
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].program, "/games/ea/fc24.exe");
-  EXPECT_EQ(manager.filedProcessIds("ws"), std::vector<os::ProcessId>{1000});
+  EXPECT_EQ(harness.filedProcessIds("ws"), std::vector<os::ProcessId>{1000});
   EXPECT_EQ(log.lines().front(), "[WorkspaceManager] Launching EA Game:  \"/games/ea/fc24.exe\" ");
 
   ProgramScript missing;
   missing.startError = "fork/exec /games/ea/gone.exe: no such file or directory";
   fakes.processes.script("/games/ea/gone.exe", missing);
-  auto r = executeEAGameStep(manager, "ws", gameStep("ea_game", "/games/ea/gone.exe"));
+  auto r = executeEAGameStep(harness.run(), gameStep("ea_game", "/games/ea/gone.exe"));
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message(),
             "application launch failed: fork/exec /games/ea/gone.exe: no such file or directory");
@@ -132,14 +123,14 @@ TEST_F(GameStepsTest, EAGameStartsAsAnApplication) {
 TEST_F(GameStepsTest, BattleNetBareCodeKeepsItsLetterCase) {
   auto s = gameStep("battlenet_game", " 'wow' ");
   s.WindowRules = WindowRules{"never there", 2, 0, 0, 100, 100};
-  ASSERT_TRUE(executeBattleNetGameStep(manager, "ws", s));
+  ASSERT_TRUE(executeBattleNetGameStep(harness.run(), s));
   EXPECT_EQ(launcherArguments(), std::vector<std::string>{"--exec=launch wow"});
   EXPECT_EQ(log.lines().front(), "[WorkspaceManager] Launching Battle.net Game:  'wow' ");
   EXPECT_EQ(log.indexOf(".build.info"), -1);
   // The launcher lies in a protected folder and runs in the host's working directory.
   EXPECT_FALSE(fakes.processes.starts().back().workingDirectory.has_value());
-  EXPECT_EQ(manager.filedProcessIds("ws"), std::vector<os::ProcessId>{1000});
-  manager.waitForTasks();
+  EXPECT_EQ(harness.filedProcessIds("ws"), std::vector<os::ProcessId>{1000});
+  harness.waitForTasks();
   // The launcher's process is the one handed to window alignment.
   EXPECT_TRUE(
       log.contains("[WorkspaceManager] Async Hook: Polling for window of PID 1000 (TitleMatch: "
@@ -151,7 +142,7 @@ TEST_F(GameStepsTest, BattleNetCodeFromBuildInfo) {
   tree.write("Overwatch/.build.info", "Active!DEC:1|Product!STRING:0\n1|pro\n");
   auto exe = (tree.root() / "Overwatch" / "Overwatch Launcher.exe").string();
   ASSERT_TRUE(
-      executeBattleNetGameStep(manager, "ws", gameStep("battlenet_game", "\"" + exe + "\"")));
+      executeBattleNetGameStep(harness.run(), gameStep("battlenet_game", "\"" + exe + "\"")));
   EXPECT_EQ(launcherArguments(), std::vector<std::string>{"--exec=launch PRO"});
   EXPECT_TRUE(log.contains(
       "[WorkspaceManager] Successfully parsed Battle.net game code from .build.info: PRO"));
@@ -161,7 +152,7 @@ TEST_F(GameStepsTest, BattleNetFolderNameFallback) {
   FixtureTree tree;
   tree.write("Call of Duty Modern Warfare III/.build.info", "Active!DEC:1|Product!STRING:0");
   auto exe = (tree.root() / "Call of Duty Modern Warfare III" / "cod.exe").string();
-  ASSERT_TRUE(executeBattleNetGameStep(manager, "ws", gameStep("battlenet_game", exe)));
+  ASSERT_TRUE(executeBattleNetGameStep(harness.run(), gameStep("battlenet_game", exe)));
   EXPECT_EQ(launcherArguments(), std::vector<std::string>{"--exec=launch LAZR"});
   EXPECT_TRUE(log.contains(
       "[WorkspaceManager] Failed to read or parse .build.info (err: invalid .build.info file: less "
@@ -171,7 +162,7 @@ TEST_F(GameStepsTest, BattleNetFolderNameFallback) {
 
 TEST_F(GameStepsTest, BattleNetFileNameFallback) {
   ASSERT_TRUE(executeBattleNetGameStep(
-      manager, "ws", gameStep("battlenet_game", "/nowhere/Unknown Studio/MyGame.EXE")));
+      harness.run(), gameStep("battlenet_game", "/nowhere/Unknown Studio/MyGame.EXE")));
   EXPECT_EQ(launcherArguments(), std::vector<std::string>{"--exec=launch MYGAME"});
   EXPECT_GE(log.indexOf("Failed to read or parse .build.info (err: open /nowhere/Unknown "
                         "Studio/.build.info: No such file or directory)"),
@@ -180,14 +171,23 @@ TEST_F(GameStepsTest, BattleNetFileNameFallback) {
       "[WorkspaceManager] Unknown Battle.net game path. Using base filename as game code: MYGAME"));
 }
 
+TEST_F(GameStepsTest, BattleNetUsesTheFirstLauncherLocationThatExists) {
+  FixtureTree tree;
+  tree.write("Battle.net/Battle.net.exe", "");
+  auto installed = (tree.root() / "Battle.net" / "Battle.net.exe").string();
+  fakes.conventions.launcherPaths = {installed, launcher};
+  ASSERT_TRUE(executeBattleNetGameStep(harness.run(), gameStep("battlenet_game", "WoW")));
+  EXPECT_EQ(fakes.processes.starts().at(0).program, installed);
+}
+
 TEST_F(GameStepsTest, BattleNetMissingLauncherFailsToStart) {
   ProgramScript missing;
   missing.startError = "fork/exec " + launcher + ": no such file or directory";
   fakes.processes.script(launcher, missing);
-  auto r = executeBattleNetGameStep(manager, "ws", gameStep("battlenet_game", "WoW"));
+  auto r = executeBattleNetGameStep(harness.run(), gameStep("battlenet_game", "WoW"));
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message(), "application launch failed: " + *missing.startError);
-  EXPECT_TRUE(manager.filedProcessIds("ws").empty());
+  EXPECT_TRUE(harness.filedProcessIds("ws").empty());
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "engine/manager.h"
 #include "engine/steps/executors.h"
 #include "tests/fakes/fake_services.h"
+#include "tests/unit/support/step_run_harness.h"
 #include "tests/unit/support/test_log.h"
 
 namespace vh {
@@ -14,6 +14,7 @@ using testing::FakePlatform;
 using testing::FakeWindow;
 using testing::LogCollector;
 using testing::ProgramScript;
+using testing::StepRunHarness;
 
 ProgramScript exitsWith(int code, std::string errorText = "") {
   ProgramScript script;
@@ -41,10 +42,10 @@ class LaunchStepsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::testing::internal::CaptureStderr();
-    manager.SetOnLog(log.sink());
+    harness.setOnLog(log.sink());
   }
   void TearDown() override {
-    manager.waitForTasks();
+    harness.waitForTasks();
     ::testing::internal::GetCapturedStderr();
   }
   os::StartOptions onlyStart() const {
@@ -54,13 +55,13 @@ class LaunchStepsTest : public ::testing::Test {
   }
 
   FakePlatform fakes;
-  WorkspaceManager manager{fakes.platform()};
+  StepRunHarness harness{fakes};
   LogCollector log;
 };
 
 TEST_F(LaunchStepsTest, ApplicationIsTrimmedStartedDecoupledAndFiled) {
   auto s = step("application", "  \"'/opt/tools/editor'\" ", {"--new", "a b"});
-  ASSERT_TRUE(executeApplicationStep(manager, "ws", s));
+  ASSERT_TRUE(executeApplicationStep(harness.run(), s));
   auto started = onlyStart();
   EXPECT_EQ(started.program, "/opt/tools/editor");
   EXPECT_EQ(started.arguments, (std::vector<std::string>{"--new", "a b"}));
@@ -70,7 +71,7 @@ TEST_F(LaunchStepsTest, ApplicationIsTrimmedStartedDecoupledAndFiled) {
   EXPECT_EQ(started.standardInput, os::StreamMode::Null);
   EXPECT_EQ(started.standardOutput, os::StreamMode::Null);
   EXPECT_EQ(started.standardError, os::StreamMode::Null);
-  EXPECT_EQ(manager.filedProcessIds("ws"), std::vector<os::ProcessId>{1000});
+  EXPECT_EQ(harness.filedProcessIds("ws"), std::vector<os::ProcessId>{1000});
   EXPECT_EQ(log.lines(),
             (std::vector<std::string>{
                 "[WorkspaceManager] Starting application \"/opt/tools/editor\"...",
@@ -97,10 +98,10 @@ TEST_F(LaunchStepsTest, ProtectedFoldersKeepTheHostsWorkingDirectory) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.executable);
     FakePlatform local;
-    WorkspaceManager m(local.platform());
+    StepRunHarness m(local);
     LogCollector lines;
-    m.SetOnLog(lines.sink());
-    ASSERT_TRUE(executeApplicationStep(m, "ws", step("application", c.executable)));
+    m.setOnLog(lines.sink());
+    ASSERT_TRUE(executeApplicationStep(m.run(), step("application", c.executable)));
     EXPECT_EQ(local.processes.starts().at(0).workingDirectory, c.directory);
     EXPECT_EQ(lines.contains("[WorkspaceManager] Executable path is in a protected system "
                              "directory. Inheriting parent's writeable working directory."),
@@ -109,10 +110,11 @@ TEST_F(LaunchStepsTest, ProtectedFoldersKeepTheHostsWorkingDirectory) {
 }
 
 TEST_F(LaunchStepsTest, ApplicationEnvironmentLeavesOutTheHostsWebViewVariables) {
+  fakes.conventions.variablePrefixes = {"WEBVIEW2_", "WEBKIT_"};
   fakes.processes.setEnvironment({"PATH=/usr/bin", "WEBVIEW2_USER_DATA_FOLDER=x",
                                   "WebView2_Additional=y", "webkit_debug=1", "WEBKIT_DISABLE_X=1",
                                   "MY_WEBVIEW2_SETTING=kept", "HOME=/home/u"});
-  ASSERT_TRUE(executeApplicationStep(manager, "ws", step("application", "app")));
+  ASSERT_TRUE(executeApplicationStep(harness.run(), step("application", "app")));
   EXPECT_EQ(
       onlyStart().environment,
       (std::vector<std::string>{"PATH=/usr/bin", "MY_WEBVIEW2_SETTING=kept", "HOME=/home/u"}));
@@ -121,20 +123,20 @@ TEST_F(LaunchStepsTest, ApplicationEnvironmentLeavesOutTheHostsWebViewVariables)
 TEST_F(LaunchStepsTest, ApplicationStartFailureFilesNothing) {
   fakes.processes.script("ghost",
                          failsToStart("exec: \"ghost\": executable file not found in $PATH"));
-  auto r = executeApplicationStep(manager, "ws", step("application", "ghost"));
+  auto r = executeApplicationStep(harness.run(), step("application", "ghost"));
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message(),
             "application launch failed: exec: \"ghost\": executable file not found in $PATH");
-  EXPECT_TRUE(manager.filedProcessIds("ws").empty());
+  EXPECT_TRUE(harness.filedProcessIds("ws").empty());
 }
 
 TEST_F(LaunchStepsTest, ApplicationWithRulesFilesItsWindowOwnerToo) {
   fakes.desktop.addWindow(FakeWindow{.handle = 3, .title = "Editor", .pid = 1000});
   auto s = step("application", "/opt/editor");
   s.WindowRules = WindowRules{"", 1, 10, 20, 800, 600};
-  ASSERT_TRUE(executeApplicationStep(manager, "ws", s));
-  manager.waitForTasks();
-  EXPECT_EQ(manager.filedProcessIds("ws"), (std::vector<os::ProcessId>{1000, 1000}));
+  ASSERT_TRUE(executeApplicationStep(harness.run(), s));
+  harness.waitForTasks();
+  EXPECT_EQ(harness.filedProcessIds("ws"), (std::vector<os::ProcessId>{1000, 1000}));
   ASSERT_FALSE(fakes.desktop.placements().empty());
   EXPECT_EQ(fakes.desktop.placements()[0].window, 3u);
 }
@@ -154,13 +156,13 @@ TEST_F(LaunchStepsTest, SynchronousBackgroundFailureCarriesTheErrorText) {
   };
   for (const auto& c : cases) {
     FakePlatform local;
-    WorkspaceManager m(local.platform());
+    StepRunHarness m(local);
     LogCollector lines;
-    m.SetOnLog(lines.sink());
+    m.setOnLog(lines.sink());
     local.processes.script("tool", c.script);
     auto s = step("background_process", "tool", {"migrate", "--all"});
     s.WaitForCompletion = true;
-    auto r = executeBackgroundStep(m, s);
+    auto r = executeBackgroundStep(m.run(), s);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().message(), c.message);
     ASSERT_NE(r.error().cause(), nullptr);
@@ -176,13 +178,13 @@ TEST_F(LaunchStepsTest, SynchronousBackgroundFailureCarriesTheErrorText) {
 
 TEST_F(LaunchStepsTest, AsynchronousBackgroundSucceedsWhateverTheExitAndFailsOnlyToStart) {
   fakes.processes.script("quick", exitsWith(1, "bad"));
-  ASSERT_TRUE(executeBackgroundStep(manager, step("background_process", "quick")));
+  ASSERT_TRUE(executeBackgroundStep(harness.run(), step("background_process", "quick")));
   EXPECT_EQ(log.lines(), std::vector<std::string>{
                              "[WorkspaceManager] Launching async background process: quick"});
-  EXPECT_TRUE(manager.filedProcessIds("").empty());
+  EXPECT_TRUE(harness.filedProcessIds("").empty());
 
   fakes.processes.script("missing", failsToStart("exec: \"missing\": not found"));
-  auto r = executeBackgroundStep(manager, step("background_process", "missing"));
+  auto r = executeBackgroundStep(harness.run(), step("background_process", "missing"));
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message(),
             "non-blocking background step failed: exec: \"missing\": not found");
@@ -191,13 +193,14 @@ TEST_F(LaunchStepsTest, AsynchronousBackgroundSucceedsWhateverTheExitAndFailsOnl
 TEST_F(LaunchStepsTest, ComposeCommandsRunInTheComposeFilesFolder) {
   auto up =
       step("background_process", "docker", {"compose", "-f", "/srv/app/compose.yml", "up", "-d"});
-  ASSERT_TRUE(executeBackgroundStep(manager, up));
+  ASSERT_TRUE(executeBackgroundStep(harness.run(), up));
   EXPECT_EQ(fakes.processes.starts().at(0).workingDirectory, "/srv/app");
   EXPECT_TRUE(
       log.contains("[WorkspaceManager] Detected docker-compose command. Setting working directory "
                    "to: /srv/app"));
 
-  ASSERT_TRUE(executeBackgroundStep(manager, step("background_process", "docker-compose", {"up"})));
+  ASSERT_TRUE(
+      executeBackgroundStep(harness.run(), step("background_process", "docker-compose", {"up"})));
   EXPECT_FALSE(fakes.processes.starts().at(1).workingDirectory.has_value());
   EXPECT_EQ(log.count("Detected docker-compose"), 1u);
 }
@@ -205,10 +208,10 @@ TEST_F(LaunchStepsTest, ComposeCommandsRunInTheComposeFilesFolder) {
 TEST_F(LaunchStepsTest, UrlWithSchemeGoesToTheShellAndIgnoresArguments) {
   auto s = step("url", "myapp://open/item", {"ignored"});
   s.WindowRules = WindowRules{"never there", 1, 0, 0, 10, 10};
-  ASSERT_TRUE(executeURLStep(manager, "ws", s));
+  ASSERT_TRUE(executeURLStep(harness.run(), s));
   EXPECT_EQ(fakes.shell.opened(), std::vector<std::string>{"myapp://open/item"});
   EXPECT_TRUE(fakes.processes.starts().empty());
-  manager.waitForTasks();
+  harness.waitForTasks();
   EXPECT_TRUE(
       log.contains("[WorkspaceManager] Opening URL protocol via ShellExecute: "
                    "myapp://open/item"));
@@ -216,38 +219,38 @@ TEST_F(LaunchStepsTest, UrlWithSchemeGoesToTheShellAndIgnoresArguments) {
       "[WorkspaceManager] Async Hook: Polling for window by TitleMatch: \"never there\""));
 
   fakes.shell.onOpen = [](const std::string&) -> Result<void> { return fail("no handler"); };
-  auto r = executeURLStep(manager, "ws", step("url", "https://example.org"));
+  auto r = executeURLStep(harness.run(), step("url", "https://example.org"));
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message(), "url protocol launch failed: no handler");
 }
 
 TEST_F(LaunchStepsTest, UrlProgramFormsStartProgramsWithoutFilingThem) {
-  ASSERT_TRUE(executeURLStep(manager, "ws", step("url", "firefox", {"example.org", "--new-tab"})));
-  ASSERT_TRUE(executeURLStep(manager, "ws", step("url", "", {"example.org", "example.com"})));
+  ASSERT_TRUE(executeURLStep(harness.run(), step("url", "firefox", {"example.org", "--new-tab"})));
+  ASSERT_TRUE(executeURLStep(harness.run(), step("url", "", {"example.org", "example.com"})));
   auto starts = fakes.processes.starts();
   ASSERT_EQ(starts.size(), 3u);
   EXPECT_EQ(starts[0].program, "firefox");
   EXPECT_EQ(starts[0].arguments, (std::vector<std::string>{"example.org", "--new-tab"}));
-#ifdef _WIN32
-  GTEST_SKIP() << "cmd /c start on Windows";
-#endif
-  EXPECT_EQ(starts[1].program, "xdg-open");
+  // Without an executable, the platform's openers of the addresses, one per address here.
+  EXPECT_EQ(starts[1].program, "open-address");
   EXPECT_EQ(starts[1].arguments, std::vector<std::string>{"example.org"});
   EXPECT_EQ(starts[2].arguments, std::vector<std::string>{"example.com"});
   EXPECT_TRUE(log.contains(
       "[WorkspaceManager] Opening web URL sequence: firefox [firefox example.org --new-tab]"));
   EXPECT_TRUE(
-      log.contains("[WorkspaceManager] Opening web URL sequence: xdg-open [xdg-open example.com]"));
-  EXPECT_TRUE(manager.filedProcessIds("ws").empty());
+      log.contains("[WorkspaceManager] Opening web URL sequence: open-address [open-address "
+                   "example.com]"));
+  EXPECT_TRUE(harness.filedProcessIds("ws").empty());
 
   fakes.processes.script("broken", failsToStart("exec: \"broken\": not found"));
-  auto r = executeURLStep(manager, "ws", step("url", "broken"));
+  auto r = executeURLStep(harness.run(), step("url", "broken"));
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message(), "url launch failed: exec: \"broken\": not found");
 }
 
 TEST_F(LaunchStepsTest, CloseApplicationEndsByFileNamePolitelyThenByForce) {
-  ASSERT_TRUE(executeCloseApplicationStep(manager, step("close_application", "/usr/bin/gedit")));
+  ASSERT_TRUE(
+      executeCloseApplicationStep(harness.run(), step("close_application", "/usr/bin/gedit")));
   auto kills = fakes.processes.kills();
   ASSERT_EQ(kills.size(), 2u);
   EXPECT_EQ(kills[0].imageName, "gedit");

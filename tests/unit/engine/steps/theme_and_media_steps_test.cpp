@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
-#include "engine/manager.h"
 #include "engine/steps/executors.h"
 #include "tests/fakes/fake_services.h"
+#include "tests/unit/support/step_run_harness.h"
 #include "tests/unit/support/test_log.h"
 
 namespace vh {
@@ -11,6 +11,7 @@ namespace {
 
 using testing::FakePlatform;
 using testing::LogCollector;
+using testing::StepRunHarness;
 
 LaunchStep stepOf(std::string type, std::string executable) {
   LaunchStep s;
@@ -24,12 +25,12 @@ class ThemeAndMediaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::testing::internal::CaptureStderr();
-    manager.SetOnLog(log.sink());
+    harness.setOnLog(log.sink());
   }
   void TearDown() override { ::testing::internal::GetCapturedStderr(); }
 
   FakePlatform fakes;
-  WorkspaceManager manager{fakes.platform()};
+  StepRunHarness harness{fakes};
   LogCollector log;
 };
 
@@ -39,7 +40,7 @@ TEST_F(ThemeAndMediaTest, DarkOnlyForTheWordDarkInAnyCase) {
       {" dark", false}, {"darker", false}, {"", false},    {"Dark ", false},
   };
   for (const auto& [word, dark] : cases) {
-    ASSERT_TRUE(executeSystemThemeStep(manager, stepOf("system_theme", word))) << word;
+    ASSERT_TRUE(executeSystemThemeStep(harness.run(), stepOf("system_theme", word))) << word;
     EXPECT_EQ(fakes.shell.themes().back(), dark) << quote(word);
   }
   EXPECT_TRUE(log.contains("[WorkspaceManager] Shifting Windows system theme to: dArK"));
@@ -47,7 +48,7 @@ TEST_F(ThemeAndMediaTest, DarkOnlyForTheWordDarkInAnyCase) {
 
 TEST_F(ThemeAndMediaTest, ThemeFailureIsReturnedUnchanged) {
   fakes.shell.onTheme = [](bool) -> Result<void> { return fail("gsettings: exit status 1"); };
-  auto r = executeSystemThemeStep(manager, stepOf("system_theme", "dark"));
+  auto r = executeSystemThemeStep(harness.run(), stepOf("system_theme", "dark"));
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message(), "gsettings: exit status 1");
 }
@@ -57,8 +58,9 @@ TEST_F(ThemeAndMediaTest, MediaTriggerOpensTheTargetAndReturnsTheShellsError) {
     if (file == "nothing:registered") return fail("xdg-open: exit status 3");
     return {};
   };
-  ASSERT_TRUE(executeMediaTriggerStep(manager, stepOf("media_trigger", "spotify:playlist:1")));
-  auto r = executeMediaTriggerStep(manager, stepOf("media_trigger", "nothing:registered"));
+  ASSERT_TRUE(
+      executeMediaTriggerStep(harness.run(), stepOf("media_trigger", "spotify:playlist:1")));
+  auto r = executeMediaTriggerStep(harness.run(), stepOf("media_trigger", "nothing:registered"));
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message(), "xdg-open: exit status 3");
   EXPECT_EQ(fakes.shell.opened(),

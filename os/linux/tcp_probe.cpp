@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <memory>
 
-#include "engine/steps/health_probes.h"
+#include "os/linux/health_probes.h"
 
-namespace vh {
+namespace vh::os {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -76,7 +76,8 @@ int connectBefore(const addrinfo& address, SteadyClock::time_point deadline) {
 
 }  // namespace
 
-Result<void> tcpConnect(const std::string& address, std::chrono::milliseconds limit) {
+Result<void> LinuxHealthProbes::tcpConnect(const std::string& address,
+                                           std::chrono::milliseconds limit) {
   auto deadline = SteadyClock::now() + limit;
   auto hostPort = splitHostPort(address);
   if (!hostPort) return failWrap("dial tcp", hostPort.error());
@@ -106,4 +107,4 @@ Result<void> tcpConnect(const std::string& address, std::chrono::milliseconds li
   return failf("dial tcp {}: connect: {}", address, systemError(firstError).message());
 }
 
-}  // namespace vh
+}  // namespace vh::os

@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "base/text.h"
-#include "engine/steps/health_probes.h"
+#include "os/linux/health_probes.h"
 
-namespace vh {
+namespace vh::os {
 namespace {
 
 void initialiseCurlOnce() {
@@ -27,7 +27,8 @@ size_t stopAtBody(char*, size_t, size_t, void* userData) {
 
 }  // namespace
 
-Result<long> httpGetStatus(const std::string& url, std::chrono::milliseconds budget) {
+Result<long> LinuxHealthProbes::httpGetStatus(const std::string& url,
+                                              std::chrono::milliseconds budget) {
   initialiseCurlOnce();
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
   if (!curl) return fail("failed to create an HTTP client");
@@ -63,4 +64,4 @@ Result<long> httpGetStatus(const std::string& url, std::chrono::milliseconds bud
   return status;
 }
 
-}  // namespace vh
+}  // namespace vh::os

@@ -1,0 +1,27 @@
+#pragma once
+// What the platform's conventions decide when the engine launches programs: the program that
+// opens an address with the user's default handler, the variables a launched program must not
+// inherit from the host, and where game store launchers are installed. Fixed facts of the
+// platform: every function may be called from any thread.
+
+#include <string>
+#include <vector>
+
+#include "os/processes.h"
+
+namespace vh::os {
+
+class LaunchConventions {
+ public:
+  virtual ~LaunchConventions() = default;
+  // The programs to start, in order, so that the user's default handler opens every address
+  // (Windows: one "cmd /c start" with all of them).
+  virtual std::vector<StartOptions> addressOpeners(const std::vector<std::string>& addresses) = 0;
+  // Upper-case prefixes of the variables that configure the web view hosting the page; a
+  // launched program inherits none of them (Windows: WebView2's).
+  virtual std::vector<std::string> hostOnlyVariablePrefixes() = 0;
+  // Where the Battle.net launcher may be installed, the usual location first.
+  virtual std::vector<std::string> battleNetLauncherPaths() = 0;
+};
+
+}  // namespace vh::os

@@ -1,0 +1,36 @@
+#pragma once
+// Launch conventions as plain, scriptable facts.
+
+#include <string>
+#include <vector>
+
+#include "os/launch_conventions.h"
+
+namespace vh::testing {
+
+class FakeLaunchConventions final : public os::LaunchConventions {
+ public:
+  // The program started once per address.
+  std::string addressOpener = "open-address";
+  std::vector<std::string> variablePrefixes;
+  // In a protected folder, as the client installs itself. Neither exists, so the last is the
+  // launcher chosen unless a test points these elsewhere.
+  std::vector<std::string> launcherPaths = {
+      "/nowhere/Program Files (x86)/Battle.net/Battle.net.exe",
+      "/nowhere/Program Files (x86)/Battle.net/Battle.net Launcher.exe"};
+
+  std::vector<os::StartOptions> addressOpeners(const std::vector<std::string>& addresses) override {
+    std::vector<os::StartOptions> openers;
+    for (const auto& address : addresses) {
+      os::StartOptions options;
+      options.program = addressOpener;
+      options.arguments = {address};
+      openers.push_back(std::move(options));
+    }
+    return openers;
+  }
+  std::vector<std::string> hostOnlyVariablePrefixes() override { return variablePrefixes; }
+  std::vector<std::string> battleNetLauncherPaths() override { return launcherPaths; }
+};
+
+}  // namespace vh::testing

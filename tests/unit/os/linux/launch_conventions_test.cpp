@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "os/linux/launch_conventions.h"
+
+namespace vh::os {
+namespace {
+
+TEST(LinuxLaunchConventionsTest, OneXdgOpenPerAddress) {
+  LinuxLaunchConventions conventions;
+  auto openers = conventions.addressOpeners({"example.org", "https://example.com/a b"});
+  ASSERT_EQ(openers.size(), 2u);
+  for (const auto& opener : openers) {
+    EXPECT_EQ(opener.program, "xdg-open");
+    EXPECT_FALSE(opener.workingDirectory.has_value());
+    EXPECT_FALSE(opener.environment.has_value());
+  }
+  EXPECT_EQ(openers[0].arguments, std::vector<std::string>{"example.org"});
+  EXPECT_EQ(openers[1].arguments, std::vector<std::string>{"https://example.com/a b"});
+  EXPECT_TRUE(conventions.addressOpeners({}).empty());
+}
+
+TEST(LinuxLaunchConventionsTest, WebViewVariablesOfBothFrameworksStayWithTheHost) {
+  EXPECT_EQ(LinuxLaunchConventions().hostOnlyVariablePrefixes(),
+            (std::vector<std::string>{"WEBVIEW2_", "WEBKIT_"}));
+}
+
+TEST(LinuxLaunchConventionsTest, BattleNetLauncherLocationsAreTheWindowsOnes) {
+  EXPECT_EQ(
+      LinuxLaunchConventions().battleNetLauncherPaths(),
+      (std::vector<std::string>{"C:\\Program Files (x86)\\Battle.net\\Battle.net.exe",
+                                "C:\\Program Files (x86)\\Battle.net\\Battle.net Launcher.exe"}));
+}
+
+}  // namespace
+}  // namespace vh::os
