@@ -85,7 +85,9 @@ TEST(LinuxWindowReading, OuterRectangleIsTheFrameAndHiddenWindowsAreNotVisible) 
   EXPECT_GT(frame.Bottom - frame.Top, 400);
 
   xdotool({"windowminimize", "--sync", std::to_string(w.window())});
-  EXPECT_FALSE(desktop.IsWindowVisible(w.window()));
+  // The window manager unmaps the window and marks it hidden in two steps; under load the
+  // second can follow the first by a moment.
+  EXPECT_TRUE(waitUntil([&] { return !desktop.IsWindowVisible(w.window()); }));
   EXPECT_FALSE(desktop.IsWindowVisible(0x7ffffff));
   EXPECT_FALSE(desktop.GetWindowRect(0x7ffffff));
 }
