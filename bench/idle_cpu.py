@@ -1,4 +1,5 @@
-"""CPU cost of the program sitting idle, with its window visible and with it minimised, against
+"""CPU cost of the program sitting idle, with its window visible (active, then behind another
+window's focus) and with it minimised, against
 an anchor: a bare GTK + WebKitGTK window loading the same built page (bench/anchor/). The figure
 is the CPU time (user + system) of the whole process tree (the program and its WebKit web and
 network processes) over a 30 s window, as a percentage of one core, so other work on the machine
@@ -14,6 +15,8 @@ from desktop import Desktop, temporary_home, wait_for  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 ANCHOR = os.path.join(ROOT, "bench", "anchor", "bare_webkit_window.py")
+# Debian's python3-gi lives in the system interpreter, whichever python3 runs this script.
+SYSTEM_PYTHON = "/usr/bin/python3"
 MEASURE_SECONDS = 30
 SETTLE_SECONDS = 5
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -78,7 +81,11 @@ def page_shown(desktop):
     return desktop.colours(shot) > 200
 
 
+STATES = ("visible and active", "visible, another window active", "minimised")
+
+
 def run_one(command, title):
+    """The figures of one program in each of STATES, in that order."""
     home, env = temporary_home()
     with Desktop("1920x1080", tray=True) as desktop:
         desktop.home = home
@@ -86,11 +93,16 @@ def run_one(command, title):
         window = desktop.find_window(title)
         wait_for(lambda: page_shown(desktop), 60, f"the page in {title!r}")
         time.sleep(SETTLE_SECONDS)
-        visible = measure(process.pid)
+        figures = [measure(process.pid)]
+        # A small terminal in a corner takes the focus; the page stays in view.
+        desktop.start(["xterm", "-geometry", "40x5+0+0"])
+        desktop.find_window("xterm")
+        time.sleep(SETTLE_SECONDS)
+        figures.append(measure(process.pid))
         desktop.run(["xdotool", "windowminimize", "--sync", window])
         time.sleep(SETTLE_SECONDS)
-        hidden = measure(process.pid)
-    return visible, hidden
+        figures.append(measure(process.pid))
+    return figures
 
 
 def describe(label, figures):
@@ -107,16 +119,15 @@ def main():
     runs = [("vornhall", [program], "Vornhall")]
     for policy in ("never", "always"):
         runs.append((f"anchor ({policy} accelerated compositing)",
-                     ["python3", ANCHOR, page_dir, policy], "Bare WebKit anchor"))
+                     [SYSTEM_PYTHON, ANCHOR, page_dir, policy], "Bare WebKit anchor"))
     results = {}
     for label, command, title in runs:
         results[label] = run_one(command, title)
-        visible, hidden = results[label]
-        print(describe(f"{label}, window visible", visible))
-        print(describe(f"{label}, window minimised", hidden))
+        for state, figures in zip(STATES, results[label]):
+            print(describe(f"{label}, window {state}", figures))
     ours = results["vornhall"]
     anchor = results["anchor (never accelerated compositing)"]
-    for index, state in enumerate(("visible", "minimised")):
+    for index, state in enumerate(STATES):
         ratio = ours[index][0] / anchor[index][0] if anchor[index][0] > 0 else float("inf")
         print(f"idle, window {state}: vornhall {ours[index][0]:.1f} %, anchor "
               f"{anchor[index][0]:.1f} %, ratio {ratio:.2f}")
