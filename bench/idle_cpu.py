@@ -1,6 +1,5 @@
-"""CPU cost of the program sitting idle, with its window visible (active, then behind another
-window's focus) and with it minimised, against
-an anchor: a bare GTK + WebKitGTK window loading the same built page (bench/anchor/). The figure
+"""CPU cost of the program sitting idle (nobody touching it), with its window visible (active,
+then with another window active) and with it minimised, against an anchor: a bare GTK + WebKitGTK window loading the same built page (bench/anchor/). The figure
 is the CPU time (user + system) of the whole process tree (the program and its WebKit web and
 network processes) over a 30 s window, as a percentage of one core, so other work on the machine
 does not count. Runs on a private Xvfb + openbox desktop with a tray host and a temporary HOME.
@@ -19,6 +18,8 @@ ANCHOR = os.path.join(ROOT, "bench", "anchor", "bare_webkit_window.py")
 SYSTEM_PYTHON = "/usr/bin/python3"
 MEASURE_SECONDS = 30
 SETTLE_SECONDS = 5
+# Idle means nobody touches the page: it rests its ornaments 30 s after the last input.
+IDLE_SECONDS = 35
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -92,7 +93,7 @@ def run_one(command, title):
         process = desktop.start(command, env=env)
         window = desktop.find_window(title)
         wait_for(lambda: page_shown(desktop), 60, f"the page in {title!r}")
-        time.sleep(SETTLE_SECONDS)
+        time.sleep(IDLE_SECONDS)
         figures = [measure(process.pid)]
         # A small terminal in a corner takes the focus; the page stays in view.
         desktop.start(["xterm", "-geometry", "40x5+0+0"])

@@ -1,14 +1,17 @@
-// Whether anyone is looking at the page. The page is a dashboard that sits open all day, and every
-// repaint costs the web view a full rendering update: ornaments stop while the window is not the
-// active one, and periodic work stops while the window is hidden (minimised).
-export const INACTIVE_CLASS = 'window-inactive';
+// Whether anyone is using the page. The page is a dashboard that sits open all day, and in the
+// web view every animation frame costs a full rendering update: ornaments rest while nobody uses
+// the window (hidden, another window active, or no input for a while), and periodic work stops
+// while it is hidden (minimised).
+export const IDLE_CLASS = 'page-idle';
+export const IDLE_AFTER_MS = 30_000;
+
+const INPUT_EVENTS = ['pointermove', 'pointerdown', 'keydown', 'wheel'];
+
+let lastInput = 0;
+let idleTimer = null;
 
 export function isWindowShown() {
   return document.visibilityState !== 'hidden';
-}
-
-function isWindowActive() {
-  return isWindowShown() && document.hasFocus();
 }
 
 // `listener` runs whenever the window is shown, hidden, focused or left; the answer stops that.
@@ -23,12 +26,31 @@ export function onWindowActivity(listener) {
   };
 }
 
-function markActivity() {
-  document.documentElement.classList.toggle(INACTIVE_CLASS, !isWindowActive());
+function isInUse() {
+  return isWindowShown() && document.hasFocus() && performance.now() - lastInput < IDLE_AFTER_MS;
 }
 
-// Marks the document while the window is inactive, so style sheets can stop endless animations.
+// One timer at a time, set for the moment the last input becomes old enough.
+function markUse() {
+  const inUse = isInUse();
+  document.documentElement.classList.toggle(IDLE_CLASS, !inUse);
+  clearTimeout(idleTimer);
+  idleTimer = inUse ? setTimeout(markUse, lastInput + IDLE_AFTER_MS - performance.now()) : null;
+}
+
+function onInput() {
+  const wasIdle = idleTimer === null;
+  lastInput = performance.now();
+  if (wasIdle) markUse();
+}
+
+// Marks the document while nobody uses the window, so style sheets can rest endless animations.
 export function watchWindowActivity() {
-  markActivity();
-  onWindowActivity(markActivity);
+  lastInput = performance.now();
+  markUse();
+  onWindowActivity(() => {
+    if (document.hasFocus()) lastInput = performance.now();
+    markUse();
+  });
+  for (const name of INPUT_EVENTS) window.addEventListener(name, onInput, { passive: true, capture: true });
 }
