@@ -54,8 +54,10 @@ WebKitWebView* createPageView(bool allowAutomation) {
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
   // The page is a dashboard that sits in the tray all day: without accelerated compositing it
-  // looks the same (its blurs lie over near-uniform backgrounds) and the program's process tree
-  // takes about a third less memory (measured: 230 MiB PSS instead of 339 MiB).
+  // looks the same (its blurs lie over near-uniform backgrounds), the program's process tree
+  // takes about a third less memory (measured: 230 MiB PSS instead of 339 MiB) and, idle with the
+  // window shown and no GPU, about a third of the CPU (bench/idle_cpu.py: 2.3 % of one core
+  // instead of 8.6 %).
   webkit_settings_set_hardware_acceleration_policy(settings,
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   WebKitUserContentManager* content = webkit_user_content_manager_new();

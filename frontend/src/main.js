@@ -19,6 +19,7 @@ import { wireTemplates } from './panes/templates.js';
 import { wireLanguageSelector } from './panes/language-selector.js';
 import { wirePreview } from './panes/preview.js';
 import { refreshStatus, startStatusTimer } from './panes/status.js';
+import { watchWindowActivity } from './page/window-activity.js';
 import { loadMonitors } from './page/monitors.js';
 import { PAGE_ELEMENT_IDS } from './page/element-ids.js';
 
@@ -106,6 +107,7 @@ async function startUp() {
   loadPageData();
   await showVersion();
   wirePreview();
+  watchWindowActivity();
   startStatusTimer();
   subscribeToBackend();
 }
