@@ -25,7 +25,9 @@
 
 #include "engine/manager.h"
 #include "os/linux/desktop.h"
+#include "os/linux/docker_desktop.h"
 #include "os/linux/processes.h"
+#include "os/linux/user_files.h"
 
 namespace vh {
 namespace {
@@ -195,7 +197,10 @@ Timeline runEngine(Clock& clock, os::LinuxDesktop& desktop, os::LinuxProcesses& 
   NullProbe probe;
   NullIcons icons;
   NullHotkeys hotkeys;
-  WorkspaceManager manager({desktop, shell, processes, probe, icons, hotkeys, clock});
+  os::LinuxUserFiles files;
+  os::LinuxDockerDesktop docker;
+  WorkspaceManager manager(
+      {desktop, shell, processes, probe, icons, hotkeys, clock, files, docker});
   manager.SetOnLog([](const std::string&) {});
   auto start = std::chrono::steady_clock::now();
   if (auto r = manager.ActivateWorkspace(Cancellation::background(), benchWorkspace(program)); !r)

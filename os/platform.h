@@ -3,11 +3,13 @@
 
 #include "base/clock.h"
 #include "os/desktop.h"
+#include "os/docker_desktop.h"
 #include "os/game_icons.h"
 #include "os/hotkey_facility.h"
 #include "os/processes.h"
 #include "os/shell.h"
 #include "os/system_probe.h"
+#include "os/user_files.h"
 
 namespace vh::os {
 
@@ -19,6 +21,8 @@ struct Platform {
   GameIcons& icons;
   HotkeyFacility& hotkeys;
   Clock& clock;
+  UserFiles& files;
+  DockerDesktop& docker;
 };
 
 }  // namespace vh::os

@@ -74,8 +74,10 @@ void App::restoreWindowGeometry(Framework& framework) {
 void App::startAutoStartTasks() {
   AppSettings settings = GetSettings();
   if (settings.AutoStartDocker)
-    startupTasks_.start(
-        [this] { runDockerAutoStart(docker_, platform_.processes, logFunction()); });
+    startupTasks_.start([this] {
+      runDockerAutoStart(docker_, platform_.processes, logFunction(),
+                         platform_.docker.startOptions());
+    });
   startupTasks_.start([this, autoStartApp = settings.AutoStartApp] {
     runAutoStartSync(platform_.shell, platform_.processes, autoStartApp, logFunction());
   });

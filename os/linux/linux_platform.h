@@ -4,11 +4,13 @@
 
 #include "base/clock.h"
 #include "os/linux/desktop.h"
+#include "os/linux/docker_desktop.h"
 #include "os/linux/game_icons.h"
 #include "os/linux/hotkeys.h"
 #include "os/linux/processes.h"
 #include "os/linux/shell.h"
 #include "os/linux/system_probe.h"
+#include "os/linux/user_files.h"
 #include "os/platform.h"
 
 namespace vh::os {
@@ -21,7 +23,11 @@ struct LinuxPlatform {
   LinuxGameIcons icons;
   X11HotkeyFacility hotkeys;
   SystemClock clock;
-  Platform platform() { return {desktop, shell, processes, probe, icons, hotkeys, clock}; }
+  LinuxUserFiles files;
+  LinuxDockerDesktop docker;
+  Platform platform() {
+    return {desktop, shell, processes, probe, icons, hotkeys, clock, files, docker};
+  }
 };
 
 }  // namespace vh::os

@@ -82,7 +82,10 @@ TEST(HealthGatedActivation, WindowStepRunsOnceTheServiceAnswersAndItsWindowIsPla
   testing::FakeIcons icons;
   testing::FakeHotkeys hotkeys;
   SystemClock clock;
-  WorkspaceManager manager({desktop, shell, processes, probe, icons, hotkeys, clock});
+  testing::FakeUserFiles files;
+  testing::FakeDockerDesktop docker;
+  WorkspaceManager manager(
+      {desktop, shell, processes, probe, icons, hotkeys, clock, files, docker});
   LogLines log;
   manager.SetOnLog(log.sink());
 

@@ -33,7 +33,11 @@ struct RealPlatform {
   testing::FakeIcons icons;
   testing::FakeHotkeys hotkeys;
   SystemClock clock;
-  os::Platform platform() { return {desktop, shell, processes, probe, icons, hotkeys, clock}; }
+  testing::FakeUserFiles files;
+  testing::FakeDockerDesktop docker;
+  os::Platform platform() {
+    return {desktop, shell, processes, probe, icons, hotkeys, clock, files, docker};
+  }
 };
 
 LaunchStep step(int64_t number, std::string type, std::string executable,

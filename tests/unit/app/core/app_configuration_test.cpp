@@ -96,6 +96,18 @@ TEST_F(ConfigurationTest, SignInEntryFailureIsLoggedAndTheSaveStillSucceeds) {
   EXPECT_TRUE(decodeSettings(readText(settingsFile()))->AutoStartApp);
 }
 
+TEST_F(ConfigurationTest, PlatformConfigurationDirectoryHoldsTheVornhallFolder) {
+  fakes.files.setConfigDir(folder.path() / "user-config");
+  App located(fakes.platform());
+  ASSERT_TRUE(located.SaveSettings({}));
+  EXPECT_TRUE(fs::exists(folder.path() / "user-config" / "Vornhall" / "settings.json"));
+
+  // Resolved on every use: a folder the platform cannot name fails the next call.
+  fakes.files.setConfigDir(std::unexpected(Error("$HOME is not defined")));
+  EXPECT_EQ(located.SaveSettings({}).error().message(),
+            "failed to resolve user config directory: $HOME is not defined");
+}
+
 TEST_F(ConfigurationTest, NoConfigurationDirectoryFailsEveryWriteAndReadsDefaults) {
   App homeless(fakes.platform(), ConfigPaths::unavailable(Error("$HOME is not defined")));
   homeless.manager().SetOnLog(log.sink());
