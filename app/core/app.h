@@ -113,7 +113,7 @@ class App {
   void startAutoStartTasks();
   BackupDeps backupDeps();
   TemplateDeps templateDeps();
-  // Under settingsMu.
+  // Under settingsMu_.
   AppSettings readSettingsLocked();
   Result<void> saveSettingsLocked(const AppSettings& settings);
 
@@ -126,7 +126,7 @@ class App {
   DockerStatusChecker docker_;
   std::atomic<Framework*> framework_{nullptr};
   std::atomic<Tray*> tray_{nullptr};
-  std::mutex settingsMu;
+  std::mutex settingsMu_;
   PeriodicTask focusWatcher_;
   TaskGroup activations_;
   TaskGroup startupTasks_;

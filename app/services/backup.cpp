@@ -140,7 +140,7 @@ Result<void> ExportWorkspaces(Framework& framework, const BackupDeps& deps) {
   auto folder = deps.workspacesDir();
   if (!folder) return std::unexpected(folder.error());
 
-  std::string path = framework.SaveFileDialog(exportDialogOptions());
+  std::string path = framework.saveFileDialog(exportDialogOptions());
   if (path.empty()) return {};
 
   ArchiveFile file;
@@ -166,7 +166,7 @@ Result<void> ExportWorkspaces(Framework& framework, const BackupDeps& deps) {
 }
 
 Result<void> ImportWorkspaces(Framework& framework, const BackupDeps& deps) {
-  std::string path = framework.OpenFileDialog(importDialogOptions());
+  std::string path = framework.openFileDialog(importDialogOptions());
   if (path.empty()) return {};
 
   auto folder = deps.workspacesDir();

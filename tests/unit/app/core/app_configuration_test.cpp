@@ -52,8 +52,8 @@ TEST_F(ConfigurationTest, SupportedStoredLocaleIsGivenWithoutWriting) {
 TEST_F(ConfigurationTest, SetLocaleComparesExactlyAndRelabelsTheTray) {
   struct RecordingTray : Tray {
     std::vector<std::string> labels;
-    void Setup() override {}
-    void Relabel(const std::string& tag) override { labels.push_back(tag); }
+    void setup() override {}
+    void relabel(const std::string& tag) override { labels.push_back(tag); }
   } tray;
   app.startup(framework, &tray);
 

@@ -154,14 +154,14 @@ TEST_F(BackupTest, DialogsUseTheirTitlesAndTheZipFilter) {
   ASSERT_EQ(dialogs.size(), 2u);
   const auto& save = dialogs[0];
   const auto& open = dialogs[1];
-  EXPECT_EQ(save.Title, "Export Workspaces");
-  EXPECT_EQ(save.DefaultFilename, "vornhall_workspaces_backup.zip");
-  EXPECT_EQ(open.Title, "Import Workspaces");
-  EXPECT_EQ(open.DefaultFilename, "");
+  EXPECT_EQ(save.title, "Export Workspaces");
+  EXPECT_EQ(save.defaultFilename, "vornhall_workspaces_backup.zip");
+  EXPECT_EQ(open.title, "Import Workspaces");
+  EXPECT_EQ(open.defaultFilename, "");
   for (const auto* options : {&save, &open}) {
-    ASSERT_EQ(options->Filters.size(), 1u);
-    EXPECT_EQ(options->Filters[0].DisplayName, "Zip Files (*.zip)");
-    EXPECT_EQ(options->Filters[0].Pattern, "*.zip");
+    ASSERT_EQ(options->filters.size(), 1u);
+    EXPECT_EQ(options->filters[0].displayName, "Zip Files (*.zip)");
+    EXPECT_EQ(options->filters[0].pattern, "*.zip");
   }
 }
 
