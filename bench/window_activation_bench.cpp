@@ -25,9 +25,11 @@
 
 #include "engine/manager.h"
 #include "os/linux/desktop.h"
+#include "os/linux/docker_desktop.h"
 #include "os/linux/health_probes.h"
 #include "os/linux/launch_conventions.h"
 #include "os/linux/processes.h"
+#include "os/linux/user_files.h"
 
 namespace vh {
 namespace {
@@ -199,8 +201,10 @@ Timeline runEngine(Clock& clock, os::LinuxDesktop& desktop, os::LinuxProcesses& 
   NullHotkeys hotkeys;
   os::LinuxHealthProbes health;
   os::LinuxLaunchConventions conventions;
-  WorkspaceManager manager(
-      {desktop, shell, processes, probe, icons, hotkeys, clock, health, conventions});
+  os::LinuxUserFiles files;
+  os::LinuxDockerDesktop docker;
+  WorkspaceManager manager({desktop, shell, processes, probe, icons, hotkeys, clock, health,
+                            conventions, files, docker});
   manager.SetOnLog([](const std::string&) {});
   auto start = std::chrono::steady_clock::now();
   if (auto r = manager.ActivateWorkspace(Cancellation::background(), benchWorkspace(program)); !r)

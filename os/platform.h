@@ -3,6 +3,7 @@
 
 #include "base/clock.h"
 #include "os/desktop.h"
+#include "os/docker_desktop.h"
 #include "os/game_icons.h"
 #include "os/health_probes.h"
 #include "os/hotkey_facility.h"
@@ -10,6 +11,7 @@
 #include "os/processes.h"
 #include "os/shell.h"
 #include "os/system_probe.h"
+#include "os/user_files.h"
 
 namespace vh::os {
 
@@ -23,6 +25,8 @@ struct Platform {
   Clock& clock;
   HealthProbes& health;
   LaunchConventions& conventions;
+  UserFiles& files;
+  DockerDesktop& docker;
 };
 
 }  // namespace vh::os

@@ -39,6 +39,8 @@ struct Completion {
   std::string signal;
   std::string capturedOutput;
   std::string capturedError;
+  // The number of that signal (Linux), 0 otherwise.
+  int signalNumber = 0;
   bool success() const { return exitCode == 0 && signal.empty(); }
   // The failure as an error text: "exit status 1", "signal: killed".
   std::string failureText() const;

@@ -1,7 +1,5 @@
 #include "app/config/config_paths.h"
 
-#include <cstdlib>
-
 #include "base/text.h"
 
 namespace vh {
@@ -11,30 +9,9 @@ namespace {
 constexpr std::string_view kFolderName = "Vornhall";
 }
 
-#ifdef _WIN32
-Result<fs::path> userConfigDir() {
-  const wchar_t* appData = _wgetenv(L"AppData");
-  if (appData == nullptr || *appData == L'\0') return fail("%AppData% is not defined");
-  return fs::path(appData);
-}
-#else
-Result<fs::path> userConfigDir() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && *xdg != '\0') {
-    fs::path dir(xdg);
-    if (!dir.is_absolute()) return fail("path in $XDG_CONFIG_HOME is relative");
-    return dir;
-  }
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0')
-    return fail("neither $XDG_CONFIG_HOME nor $HOME are defined");
-  return fs::path(home) / ".config";
-}
-#endif
-
-ConfigPaths::ConfigPaths()
-    : resolve_([]() -> Result<fs::path> {
-        auto base = userConfigDir();
+ConfigPaths::ConfigPaths(os::UserFiles& files)
+    : resolve_([&files]() -> Result<fs::path> {
+        auto base = files.configDir();
         if (!base) return std::unexpected(base.error());
         return *base / kFolderName;
       }) {}
@@ -43,9 +20,7 @@ ConfigPaths::ConfigPaths(fs::path configDir)
     : resolve_([dir = std::move(configDir)]() -> Result<fs::path> { return dir; }) {}
 
 ConfigPaths ConfigPaths::unavailable(Error error) {
-  ConfigPaths paths;
-  paths.resolve_ = [error]() -> Result<fs::path> { return std::unexpected(error); };
-  return paths;
+  return ConfigPaths(Resolver([error]() -> Result<fs::path> { return std::unexpected(error); }));
 }
 
 Result<fs::path> ConfigPaths::configDir() const {

@@ -7,17 +7,14 @@
 #include <string_view>
 
 #include "base/error.h"
+#include "os/user_files.h"
 
 namespace vh {
-
-// The platform's per-user configuration directory: $XDG_CONFIG_HOME (absolute), else
-// $HOME/.config on Linux; %AppData% on Windows.
-Result<std::filesystem::path> userConfigDir();
 
 class ConfigPaths {
  public:
   // The folder "Vornhall" inside the user's configuration directory, resolved on every use.
-  ConfigPaths();
+  explicit ConfigPaths(os::UserFiles& files);
   // A fixed configuration folder (tests, tools).
   explicit ConfigPaths(std::filesystem::path configDir);
   // Every path fails with this error ("no configuration directory").
@@ -34,8 +31,10 @@ class ConfigPaths {
   Result<std::filesystem::path> workspaceFile(std::string_view id) const;
 
  private:
+  using Resolver = std::function<Result<std::filesystem::path>()>;
+  explicit ConfigPaths(Resolver resolve) : resolve_(std::move(resolve)) {}
   Result<std::filesystem::path> inConfigDir(std::string_view name) const;
-  std::function<Result<std::filesystem::path>()> resolve_;
+  Resolver resolve_;
 };
 
 // Refuses ids that could leave the workspaces folder: a slash, a backslash or a NUL character

@@ -17,7 +17,7 @@ App::App(os::Platform platform, ConfigPaths paths)
 
 void App::shutdown() {
   focusWatcher_.stop();
-  hotkeys_.UnregisterAll();
+  hotkeys_.unregisterAll();
   activations_.wait();
   startupTasks_.wait();
   manager_.SetOnLog(nullptr);
@@ -29,7 +29,7 @@ void App::startup(Framework& framework, Tray* tray) {
   framework_.store(&framework, std::memory_order_release);
   tray_.store(tray, std::memory_order_release);
   manager_.SetOnLog([&framework](const std::string& line) {
-    framework.EmitEvent("backend_log", json::Value(line));
+    framework.emitEvent("backend_log", json::Value(line));
   });
   log("[SYSTEM] Vornhall core engine connected. UI rendered cleanly.");
 
@@ -40,9 +40,9 @@ void App::startup(Framework& framework, Tray* tray) {
   startAutoStartTasks();
   focusWatcher_.start(platform_.clock, 3s, [this] { focusTriggerTick(); });
   if (tray != nullptr) {
-    tray->Setup();
+    tray->setup();
     // The menu speaks the current language from the start (this may detect and store one).
-    tray->Relabel(GetLocale());
+    tray->relabel(GetLocale());
   }
 }
 
@@ -58,13 +58,13 @@ void App::restoreWindowGeometry(Framework& framework) {
                 state->Y < top + primary.Height;
   }
 
-  framework.WindowSetSize(static_cast<int>(state->Width), static_cast<int>(state->Height));
+  framework.setWindowSize(static_cast<int>(state->Width), static_cast<int>(state->Height));
   if (onPrimary) {
-    framework.WindowSetPosition(static_cast<int>(state->X), static_cast<int>(state->Y));
+    framework.setWindowPosition(static_cast<int>(state->X), static_cast<int>(state->Y));
     log(fmt::format("[SYSTEM] Restored window geometry: {}x{} at ({},{})", state->Width,
                     state->Height, state->X, state->Y));
   } else {
-    framework.WindowCenter();
+    framework.centerWindow();
     log(fmt::format(
         "[SYSTEM] Reset off-primary window position to primary center. Restored size: {}x{}",
         state->Width, state->Height));
@@ -74,8 +74,10 @@ void App::restoreWindowGeometry(Framework& framework) {
 void App::startAutoStartTasks() {
   AppSettings settings = GetSettings();
   if (settings.AutoStartDocker)
-    startupTasks_.start(
-        [this] { runDockerAutoStart(docker_, platform_.processes, logFunction()); });
+    startupTasks_.start([this] {
+      runDockerAutoStart(docker_, platform_.processes, logFunction(),
+                         platform_.docker.startOptions());
+    });
   startupTasks_.start([this, autoStartApp = settings.AutoStartApp] {
     runAutoStartSync(platform_.shell, platform_.processes, autoStartApp, logFunction());
   });

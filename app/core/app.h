@@ -32,8 +32,10 @@ namespace vh {
 
 class App {
  public:
-  // `paths` defaults to the platform's configuration folder; tests point it elsewhere.
-  explicit App(os::Platform platform, ConfigPaths paths = ConfigPaths());
+  // Keeps its files in the platform's configuration folder.
+  explicit App(os::Platform platform) : App(platform, ConfigPaths(platform.files)) {}
+  // Keeps its files where `paths` says (tests point it at a temporary folder).
+  App(os::Platform platform, ConfigPaths paths);
   ~App() { shutdown(); }
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -77,7 +79,9 @@ class App {
   Result<void> ImportWorkspaces();
   std::vector<WorkspaceTemplate> GetTemplates();
   Result<void> InstallTemplate(const std::string& id);
-  std::string StartDocker() { return vh::StartDocker(platform_.processes, logFunction()); }
+  std::string StartDocker() {
+    return vh::StartDocker(platform_.processes, logFunction(), platform_.docker.startOptions());
+  }
   std::string CheckDockerStatus() { return docker_.CheckDockerStatus(); }
   Result<void> OpenURL(const std::string& address);
 
@@ -107,9 +111,9 @@ class App {
   void restoreWindowGeometry(Framework& framework);
   void registerStoredHotkeys();
   void startAutoStartTasks();
-  BackupHooks backupHooks();
-  TemplateHooks templateHooks();
-  // Under settingsMu.
+  BackupDeps backupDeps();
+  TemplateDeps templateDeps();
+  // Under settingsMu_.
   AppSettings readSettingsLocked();
   Result<void> saveSettingsLocked(const AppSettings& settings);
 
@@ -122,7 +126,7 @@ class App {
   DockerStatusChecker docker_;
   std::atomic<Framework*> framework_{nullptr};
   std::atomic<Tray*> tray_{nullptr};
-  std::mutex settingsMu;
+  std::mutex settingsMu_;
   PeriodicTask focusWatcher_;
   TaskGroup activations_;
   TaskGroup startupTasks_;

@@ -34,8 +34,8 @@ void App::SaveWindowState() {
   if (framework == nullptr) return;
   auto path = paths_.windowStatePath();
   if (!path) return;
-  auto [x, y] = framework->WindowGetPosition();
-  auto [width, height] = framework->WindowGetSize();
+  auto [x, y] = framework->windowPosition();
+  auto [width, height] = framework->windowSize();
   WindowState state{x, y, width, height};
   (void)createDirectories(path->parent_path());
   (void)writeFileAtomically(*path, json::write(toJson(state)));
@@ -71,17 +71,17 @@ Result<void> App::saveSettingsLocked(const AppSettings& settings) {
 }
 
 AppSettings App::GetSettings() {
-  std::lock_guard lock(settingsMu);
+  std::lock_guard lock(settingsMu_);
   return readSettingsLocked();
 }
 
 Result<void> App::SaveSettings(const AppSettings& settings) {
-  std::lock_guard lock(settingsMu);
+  std::lock_guard lock(settingsMu_);
   return saveSettingsLocked(settings);
 }
 
 std::string App::GetLocale() {
-  std::lock_guard lock(settingsMu);
+  std::lock_guard lock(settingsMu_);
   AppSettings settings = readSettingsLocked();
   if (!settings.Locale.empty() && isSupportedLocale(settings.Locale)) return settings.Locale;
   // Unset: detect one; edited by hand to something unsupported: repair to English.
@@ -93,13 +93,13 @@ std::string App::GetLocale() {
 Result<void> App::SetLocale(const std::string& tag) {
   if (!isSupportedLocale(tag)) return failf("unsupported locale: {}", tag);
   {
-    std::lock_guard lock(settingsMu);
+    std::lock_guard lock(settingsMu_);
     AppSettings settings = readSettingsLocked();
     settings.Locale = tag;
     if (auto r = saveSettingsLocked(settings); !r)
       return failWrap("failed to persist locale", r.error());
   }
-  if (Tray* tray = this->tray()) tray->Relabel(tag);
+  if (Tray* tray = this->tray()) tray->relabel(tag);
   return {};
 }
 

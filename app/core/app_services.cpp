@@ -6,37 +6,40 @@
 
 namespace vh {
 
-BackupHooks App::backupHooks() {
-  BackupHooks hooks;
-  hooks.workspacesDir = [this] { return paths_.workspacesDir(); };
-  hooks.registerHotkey = [this](const std::string& id, const std::string& hotkey) {
+BackupDeps App::backupDeps() {
+  BackupDeps deps;
+  deps.workspacesDir = [this] { return paths_.workspacesDir(); };
+  deps.registerHotkey = [this](const std::string& id, const std::string& hotkey) {
     return registerWorkspaceHotkey(id, hotkey);
   };
-  hooks.log = logFunction();
-  return hooks;
+  deps.log = logFunction();
+  deps.isUnsafeName = [this](std::string_view name) {
+    return platform_.files.isUnsafeRelativeName(name);
+  };
+  return deps;
 }
 
-TemplateHooks App::templateHooks() {
-  TemplateHooks hooks;
-  hooks.configDir = [this] { return paths_.configDir(); };
-  hooks.workspacesDir = [this] { return paths_.workspacesDir(); };
-  hooks.registerHotkey = [this](const std::string& id, const std::string& hotkey) {
+TemplateDeps App::templateDeps() {
+  TemplateDeps deps;
+  deps.configDir = [this] { return paths_.configDir(); };
+  deps.workspacesDir = [this] { return paths_.workspacesDir(); };
+  deps.registerHotkey = [this](const std::string& id, const std::string& hotkey) {
     return registerWorkspaceHotkey(id, hotkey);
   };
-  hooks.log = logFunction();
-  return hooks;
+  deps.log = logFunction();
+  return deps;
 }
 
 Result<void> App::ExportWorkspaces() {
   Framework* framework = this->framework();
   if (framework == nullptr) return {};
-  return vh::ExportWorkspaces(*framework, backupHooks());
+  return vh::ExportWorkspaces(*framework, backupDeps());
 }
 
 Result<void> App::ImportWorkspaces() {
   Framework* framework = this->framework();
   if (framework == nullptr) return {};
-  return vh::ImportWorkspaces(*framework, backupHooks());
+  return vh::ImportWorkspaces(*framework, backupDeps());
 }
 
 std::vector<WorkspaceTemplate> App::GetTemplates() {
@@ -45,7 +48,7 @@ std::vector<WorkspaceTemplate> App::GetTemplates() {
 }
 
 Result<void> App::InstallTemplate(const std::string& id) {
-  return vh::InstallTemplate(id, templateHooks());
+  return vh::InstallTemplate(id, templateDeps());
 }
 
 Result<void> App::OpenURL(const std::string& address) {

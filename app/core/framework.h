@@ -12,14 +12,14 @@
 namespace vh {
 
 struct FileFilter {
-  std::string DisplayName;  // "Zip Files (*.zip)"
-  std::string Pattern;      // "*.zip"
+  std::string displayName;  // "Zip Files (*.zip)"
+  std::string pattern;      // "*.zip"
 };
 
 struct DialogOptions {
-  std::string Title;
-  std::string DefaultFilename;
-  std::vector<FileFilter> Filters;
+  std::string title;
+  std::string defaultFilename;
+  std::vector<FileFilter> filters;
 };
 
 class Framework {
@@ -27,24 +27,24 @@ class Framework {
   virtual ~Framework() = default;
 
   // Sends an event to the page ("backend_log" with a line, "open_settings" with null).
-  virtual void EmitEvent(const std::string& name, const json::Value& data) = 0;
+  virtual void emitEvent(const std::string& name, const json::Value& data) = 0;
 
-  virtual std::pair<int, int> WindowGetSize() = 0;
-  virtual std::pair<int, int> WindowGetPosition() = 0;
-  virtual void WindowSetSize(int width, int height) = 0;
+  virtual std::pair<int, int> windowSize() = 0;
+  virtual std::pair<int, int> windowPosition() = 0;
+  virtual void setWindowSize(int width, int height) = 0;
   // Relative to the top-left corner of the work area of the monitor that holds the window.
-  virtual void WindowSetPosition(int x, int y) = 0;
-  virtual void WindowCenter() = 0;
-  virtual void WindowShow() = 0;
-  virtual void WindowMinimise() = 0;
+  virtual void setWindowPosition(int x, int y) = 0;
+  virtual void centerWindow() = 0;
+  virtual void showWindow() = 0;
+  virtual void minimiseWindow() = 0;
   // Asks the framework to quit; the before-close handler runs first.
-  virtual void Quit() = 0;
+  virtual void quit() = 0;
 
   // The chosen path, or empty when the user cancelled.
-  virtual std::string SaveFileDialog(const DialogOptions& options) = 0;
-  virtual std::string OpenFileDialog(const DialogOptions& options) = 0;
+  virtual std::string saveFileDialog(const DialogOptions& options) = 0;
+  virtual std::string openFileDialog(const DialogOptions& options) = 0;
 
-  virtual void BrowserOpenURL(const std::string& url) = 0;
+  virtual void openInBrowser(const std::string& url) = 0;
 };
 
 }  // namespace vh

@@ -9,9 +9,9 @@ namespace vh {
 class Tray {
  public:
   virtual ~Tray() = default;
-  virtual void Setup() = 0;
+  virtual void setup() = 0;
   // Re-labels the menu items in the language of the tag ("de", "pt-BR", ...).
-  virtual void Relabel(const std::string& languageTag) = 0;
+  virtual void relabel(const std::string& languageTag) = 0;
 };
 
 }  // namespace vh

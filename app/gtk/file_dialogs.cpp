@@ -5,21 +5,21 @@ namespace vh::gtk {
 std::string runFileDialog(GtkWindow* parent, GtkFileChooserAction action,
                           const DialogOptions& options) {
   bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(options.Title.c_str(), parent, action, "_Cancel",
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(options.title.c_str(), parent, action, "_Cancel",
                                                   GTK_RESPONSE_CANCEL, saving ? "_Save" : "_Open",
                                                   GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   if (saving) {
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    if (!options.DefaultFilename.empty()) {
-      gtk_file_chooser_set_current_name(chooser, options.DefaultFilename.c_str());
+    if (!options.defaultFilename.empty()) {
+      gtk_file_chooser_set_current_name(chooser, options.defaultFilename.c_str());
     }
   }
-  for (const FileFilter& f : options.Filters) {
+  for (const FileFilter& f : options.filters) {
     GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, f.DisplayName.c_str());
+    gtk_file_filter_set_name(filter, f.displayName.c_str());
     // Patterns may list several globs separated by ";" ("*.zip;*.ZIP").
-    gchar** patterns = g_strsplit(f.Pattern.c_str(), ";", -1);
+    gchar** patterns = g_strsplit(f.pattern.c_str(), ";", -1);
     for (gchar** p = patterns; *p; ++p) gtk_file_filter_add_pattern(filter, *p);
     g_strfreev(patterns);
     gtk_file_chooser_add_filter(chooser, filter);

@@ -148,15 +148,15 @@ gboolean GtkFramework::onDelete(GtkWidget*, GdkEvent*, gpointer self) {
   return TRUE;  // the loop ends; the window goes with the process
 }
 
-void GtkFramework::EmitEvent(const std::string& name, const json::Value& data) {
+void GtkFramework::emitEvent(const std::string& name, const json::Value& data) {
   if (bridge_) bridge_->emit(name, data);
 }
 
-std::pair<int, int> GtkFramework::WindowGetSize() {
+std::pair<int, int> GtkFramework::windowSize() {
   return callOnMain([this] { return currentSize(); }).value_or(std::pair{0, 0});
 }
 
-std::pair<int, int> GtkFramework::WindowGetPosition() {
+std::pair<int, int> GtkFramework::windowPosition() {
   return callOnMain([this] {
            int x = 0, y = 0;
            gtk_window_get_position(window_, &x, &y);
@@ -166,7 +166,7 @@ std::pair<int, int> GtkFramework::WindowGetPosition() {
       .value_or(std::pair{0, 0});
 }
 
-void GtkFramework::WindowSetSize(int width, int height) {
+void GtkFramework::setWindowSize(int width, int height) {
   runOnMain([&] {
     // The window manager applies the size later; centring meanwhile must use the new one.
     requestedSize_ = std::pair{width, height};
@@ -174,18 +174,18 @@ void GtkFramework::WindowSetSize(int width, int height) {
   });
 }
 
-void GtkFramework::WindowSetPosition(int x, int y) {
+void GtkFramework::setWindowPosition(int x, int y) {
   runOnMain([&] {
     GdkRectangle area = workAreaOf(window_);
     gtk_window_move(window_, area.x + x, area.y + y);
   });
 }
 
-void GtkFramework::WindowCenter() {
+void GtkFramework::centerWindow() {
   runOnMain([this] { centreOnPrimary(); });
 }
 
-void GtkFramework::WindowShow() {
+void GtkFramework::showWindow() {
   runOnMain([this] {
     gtk_widget_show(GTK_WIDGET(window_));
     gtk_window_deiconify(window_);
@@ -193,25 +193,25 @@ void GtkFramework::WindowShow() {
   });
 }
 
-void GtkFramework::WindowMinimise() {
+void GtkFramework::minimiseWindow() {
   runOnMain([this] { gtk_window_iconify(window_); });
 }
 
-void GtkFramework::Quit() {
+void GtkFramework::quit() {
   postToMain([this] { closeOnce(); });
 }
 
-std::string GtkFramework::SaveFileDialog(const DialogOptions& options) {
+std::string GtkFramework::saveFileDialog(const DialogOptions& options) {
   return callOnMain([&] { return runFileDialog(window_, GTK_FILE_CHOOSER_ACTION_SAVE, options); })
       .value_or("");
 }
 
-std::string GtkFramework::OpenFileDialog(const DialogOptions& options) {
+std::string GtkFramework::openFileDialog(const DialogOptions& options) {
   return callOnMain([&] { return runFileDialog(window_, GTK_FILE_CHOOSER_ACTION_OPEN, options); })
       .value_or("");
 }
 
-void GtkFramework::BrowserOpenURL(const std::string& url) {
+void GtkFramework::openInBrowser(const std::string& url) {
   if (std::string refusal = addressRefusal(url); !refusal.empty()) {
     writeStandardErrorLine(fmt::format("BrowserOpenURL: refused {}: {}", url, refusal));
     return;

@@ -62,11 +62,11 @@ std::optional<std::string_view> embeddedCatalogue(std::string_view code) {
 IndicatorTray::IndicatorTray(Framework& framework, std::string manualUrl)
     : framework_(framework), manualUrl_(std::move(manualUrl)) {}
 
-void IndicatorTray::Setup() {
+void IndicatorTray::setup() {
   postToMain([this] { build(); });
 }
 
-void IndicatorTray::Relabel(const std::string& languageTag) {
+void IndicatorTray::relabel(const std::string& languageTag) {
   tray::TrayTexts texts = tray::translatedTrayTexts(languageTag, embeddedCatalogue);
   // Changes are applied on the GTK thread in the order they were asked for; before the menu
   // exists there is nothing to relabel.
@@ -121,17 +121,17 @@ void IndicatorTray::clicked(Item item) {
       if (exited_.exchange(true)) return;
       app_indicator_set_status(static_cast<AppIndicator*>(indicator_),
                                APP_INDICATOR_STATUS_PASSIVE);
-      framework_.Quit();
+      framework_.quit();
       return;
     case kSettings:
-      framework_.WindowShow();
-      framework_.EmitEvent("open_settings", nullptr);
+      framework_.showWindow();
+      framework_.emitEvent("open_settings", nullptr);
       return;
     case kManual:
-      framework_.BrowserOpenURL(manualUrl_);
+      framework_.openInBrowser(manualUrl_);
       return;
     case kOpen:
-      framework_.WindowShow();
+      framework_.showWindow();
       return;
   }
 }

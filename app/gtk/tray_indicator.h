@@ -19,8 +19,8 @@ class IndicatorTray final : public Tray {
   // The tray acts on the window through the framework; manualUrl is the product manual's address.
   IndicatorTray(Framework& framework, std::string manualUrl);
 
-  void Setup() override;
-  void Relabel(const std::string& languageTag) override;
+  void setup() override;
+  void relabel(const std::string& languageTag) override;
 
  private:
   enum Item { kOpen, kManual, kSettings, kExit };

@@ -1,12 +1,12 @@
 #include "app/services/app_info.h"
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 
 #include <fmt/format.h>
 
 #include "app/services/build_info.h"
+#include "base/local_time.h"
 
 namespace vh {
 namespace fs = std::filesystem;
@@ -14,14 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kFallbackVersion = "0.0.1.1";
-
-bool localTime(std::time_t t, std::tm& out) {
-#ifdef _WIN32
-  return localtime_s(&out, &t) == 0;
-#else
-  return localtime_r(&t, &out) != nullptr;
-#endif
-}
 
 }  // namespace
 
@@ -50,10 +42,10 @@ std::string buildText(std::string_view revision, const std::string& executablePa
   auto modified = fs::last_write_time(executablePath, ec);
   if (ec) return std::string(revision);
   auto seconds = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(modified));
-  std::tm local{};
-  if (!localTime(seconds, local)) return std::string(revision);
-  return fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", local.tm_year + 1900, local.tm_mon + 1,
-                     local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  auto local = localCalendarTime(seconds);
+  if (!local) return std::string(revision);
+  return fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}", local->tm_year + 1900, local->tm_mon + 1,
+                     local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec);
 }
 
 AppInfo GetAppInfo(os::Processes& processes) {

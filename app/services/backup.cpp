@@ -73,16 +73,15 @@ Result<int> addWorkspaceFiles(ZipBuilder& archive, const fs::path& folder) {
 }
 
 // Where an archive entry lands in the folder, or nothing when the name is absolute, names a
-// drive or climbs out of the folder with "..". Both slash kinds count as separators, since
-// archives made on Windows may use either.
-std::optional<fs::path> entryDestination(const fs::path& folder, std::string name) {
+// drive, climbs out of the folder with ".." or is unsafe on this platform. Both slash kinds
+// count as separators, since archives made on Windows may use either.
+std::optional<fs::path> entryDestination(const fs::path& folder, std::string name,
+                                         const UnsafeNameCheck& isUnsafeName) {
   for (char& c : name)
     if (c == '\\') c = '/';
   if (name.empty() || name.front() == '/') return std::nullopt;
   if (name.size() >= 2 && name[1] == ':') return std::nullopt;  // "C:..." drive names
-#ifdef _WIN32
-  if (name.find(':') != std::string::npos) return std::nullopt;  // volumes and streams
-#endif
+  if (isUnsafeName && isUnsafeName(name)) return std::nullopt;
   std::vector<std::string> parts;
   size_t start = 0;
   while (start <= name.size()) {
@@ -106,8 +105,8 @@ std::optional<fs::path> entryDestination(const fs::path& folder, std::string nam
 
 // Extracts one entry; the written document's hotkey is registered when it loads.
 Result<void> importEntry(const ZipReader& archive, uint64_t index, const std::string& name,
-                         const fs::path& destination, const BackupHooks& hooks) {
-  auto content = archive.read(index, hooks.maxImportedFileSize);
+                         const fs::path& destination, const BackupDeps& deps) {
+  auto content = archive.read(index, deps.maxImportedFileSize);
   if (!content) {
     const auto& failure = content.error();
     if (failure.opening)
@@ -121,8 +120,8 @@ Result<void> importEntry(const ZipReader& archive, uint64_t index, const std::st
     return failWrap(fmt::format("failed to create file {}", destination.string()), written.error());
 
   auto workspace = LoadWorkspaceFile(destination);
-  if (workspace && !workspace->Hotkey.empty() && hooks.registerHotkey) {
-    (void)hooks.registerHotkey(workspace->WorkspaceID, workspace->Hotkey);  // failures ignored
+  if (workspace && !workspace->Hotkey.empty() && deps.registerHotkey) {
+    (void)deps.registerHotkey(workspace->WorkspaceID, workspace->Hotkey);  // failures ignored
   }
   return {};
 }
@@ -137,11 +136,11 @@ DialogOptions importDialogOptions() {
   return {"Import Workspaces", "", kZipFilter};
 }
 
-Result<void> ExportWorkspaces(Framework& framework, const BackupHooks& hooks) {
-  auto folder = hooks.workspacesDir();
+Result<void> ExportWorkspaces(Framework& framework, const BackupDeps& deps) {
+  auto folder = deps.workspacesDir();
   if (!folder) return std::unexpected(folder.error());
 
-  std::string path = framework.SaveFileDialog(exportDialogOptions());
+  std::string path = framework.saveFileDialog(exportDialogOptions());
   if (path.empty()) return {};
 
   ArchiveFile file;
@@ -162,15 +161,15 @@ Result<void> ExportWorkspaces(Framework& framework, const BackupHooks& hooks) {
   // back, so it is reported rather than ignored.
   if (!stored) return failWrap("failed to finish zip file", stored.error());
 
-  if (hooks.log) hooks.log(fmt::format("[SUCCESS] Exported {} workspaces to {}", *count, path));
+  if (deps.log) deps.log(fmt::format("[SUCCESS] Exported {} workspaces to {}", *count, path));
   return {};
 }
 
-Result<void> ImportWorkspaces(Framework& framework, const BackupHooks& hooks) {
-  std::string path = framework.OpenFileDialog(importDialogOptions());
+Result<void> ImportWorkspaces(Framework& framework, const BackupDeps& deps) {
+  std::string path = framework.openFileDialog(importDialogOptions());
   if (path.empty()) return {};
 
-  auto folder = hooks.workspacesDir();
+  auto folder = deps.workspacesDir();
   if (!folder) return std::unexpected(folder.error());
 
   ZipReader archive;
@@ -181,14 +180,14 @@ Result<void> ImportWorkspaces(Framework& framework, const BackupHooks& hooks) {
   for (uint64_t i = 0; i < archive.entryCount(); ++i) {
     std::string name = archive.entryName(i);
     if (!hasWorkspaceFileExtension(name)) continue;
-    auto destination = entryDestination(*folder, name);
+    auto destination = entryDestination(*folder, name, deps.isUnsafeName);
     if (!destination) continue;  // outside the workspaces folder: skipped, not counted
-    if (auto imported = importEntry(archive, i, name, *destination, hooks); !imported)
+    if (auto imported = importEntry(archive, i, name, *destination, deps); !imported)
       return imported;
     ++count;
   }
 
-  if (hooks.log) hooks.log(fmt::format("[SUCCESS] Imported {} workspaces from {}", count, path));
+  if (deps.log) deps.log(fmt::format("[SUCCESS] Imported {} workspaces from {}", count, path));
   return {};
 }
 

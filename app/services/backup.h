@@ -15,21 +15,24 @@ namespace vh {
 // rather than allowed to fill the disk.
 inline constexpr uint64_t kMaxImportedFileSize = 16u * 1024 * 1024;
 
-struct BackupHooks {
+// What the backup operations need from their host.
+struct BackupDeps {
   FolderResolver workspacesDir;
   HotkeyRegistrar registerHotkey;
   LogFunction log;
   uint64_t maxImportedFileSize = kMaxImportedFileSize;
+  // The platform's own unsafe entry names (os::UserFiles::isUnsafeRelativeName); unset: none.
+  UnsafeNameCheck isUnsafeName;
 };
 
 // Writes the workspace files, in file-name order, into the archive the user chooses.
 // Cancelling the dialog succeeds without effect.
-Result<void> ExportWorkspaces(Framework& framework, const BackupHooks& hooks);
+Result<void> ExportWorkspaces(Framework& framework, const BackupDeps& deps);
 
 // Extracts every ".json" entry of the archive the user chooses into the workspaces folder and
 // registers the hotkeys of the documents that load. Cancelling the dialog succeeds without
 // effect.
-Result<void> ImportWorkspaces(Framework& framework, const BackupHooks& hooks);
+Result<void> ImportWorkspaces(Framework& framework, const BackupDeps& deps);
 
 // The dialog settings of the two operations.
 DialogOptions exportDialogOptions();

@@ -9,10 +9,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Windows: start the process in a new process group, so it does not share our console's
-// control events.
-constexpr uint32_t kCreateNewProcessGroup = 0x200;
-
 // Only a definite "does not exist" stops the attempt; any other failure to look (access
 // denied, say) leaves it to the start to succeed or fail.
 bool definitelyMissing(std::string_view executable) {
@@ -29,19 +25,14 @@ void write(const LogFunction& log, std::string line) {
 }  // namespace
 
 std::string StartDocker(os::Processes& processes, const LogFunction& log,
-                        std::string_view executable) {
+                        const os::StartOptions& start) {
   write(log, "[SYSTEM] Attempting to auto-start Docker Desktop...");
-  if (definitelyMissing(executable)) {
-    write(log, fmt::format("[ERROR] Docker Desktop not found at standard path: {}", executable));
+  if (definitelyMissing(start.program)) {
+    write(log, fmt::format("[ERROR] Docker Desktop not found at standard path: {}", start.program));
     return "Docker Desktop executable not found";
   }
-  os::StartOptions options;
-  options.program = std::string(executable);
-  options.hideWindow = true;
-  options.creationFlags = kCreateNewProcessGroup;
-  options.newSession = true;
   // Neither waited for nor tracked: dropping the handle leaves the process running.
-  auto started = processes.start(options);
+  auto started = processes.start(start);
   if (!started) {
     write(log, fmt::format("[ERROR] Failed to start Docker Desktop: {}", started.error()));
     return started.error().message();
@@ -100,9 +91,9 @@ std::string DockerStatusChecker::runDockerInfo() {
 }
 
 void runDockerAutoStart(DockerStatusChecker& status, os::Processes& processes,
-                        const LogFunction& log, std::string_view executable) {
+                        const LogFunction& log, const os::StartOptions& start) {
   if (status.CheckDockerStatus() == "Not Running") {
-    StartDocker(processes, log, executable);
+    StartDocker(processes, log, start);
     return;
   }
   write(log, "[SYSTEM] Auto-start Docker is enabled. Docker services are already running.");

@@ -13,18 +13,11 @@
 
 namespace vh {
 
-// Where Docker Desktop is installed on this platform.
-#ifdef _WIN32
-inline constexpr std::string_view kDockerDesktopPath =
-    "C:\\Program Files\\Docker\\Docker\\Docker Desktop.exe";
-#else
-inline constexpr std::string_view kDockerDesktopPath = "/opt/docker-desktop/bin/docker-desktop";
-#endif
-
-// Starts Docker Desktop in the background without waiting for it. Gives "Success",
-// "Docker Desktop executable not found", or the start error's text.
+// Starts Docker Desktop (`start`: the platform's os::DockerDesktop::startOptions()) without
+// waiting for it. Gives "Success", "Docker Desktop executable not found", or the start error's
+// text.
 std::string StartDocker(os::Processes& processes, const LogFunction& log,
-                        std::string_view executable = kDockerDesktopPath);
+                        const os::StartOptions& start);
 
 // "Running" when `docker info` ends with exit status 0, otherwise "Not Running". At most one
 // `docker info` runs at a time: callers that arrive while it runs share its answer, so a hung
@@ -48,7 +41,7 @@ class DockerStatusChecker {
 // The start-up task run when Docker auto-start is on: starts Docker Desktop unless the engine
 // already runs.
 void runDockerAutoStart(DockerStatusChecker& status, os::Processes& processes,
-                        const LogFunction& log, std::string_view executable = kDockerDesktopPath);
+                        const LogFunction& log, const os::StartOptions& start);
 
 // The start-up task that writes (or removes) the sign-in start entry for the running executable,
 // so the entry always names its current path.

@@ -37,39 +37,39 @@ HotkeySpec parseHotkeyStr(std::string_view text) {
 
 Result<void> HotkeyManager::Register(const std::string& id, const std::string& text,
                                      std::function<void()> callback) {
-  std::lock_guard lock(mu);
+  std::lock_guard lock(mu_);
   removeLocked(id);
   if (text.empty()) return {};
 
   HotkeySpec spec = parseHotkeyStr(text);
   auto registration = facility_.Register(spec.modifierMask(), spec.Key, std::move(callback));
   if (!registration) return std::unexpected(registration.error());
-  hotkeys[id] = std::move(*registration);
+  hotkeys_[id] = std::move(*registration);
   return {};
 }
 
 void HotkeyManager::Unregister(const std::string& id) {
-  std::lock_guard lock(mu);
+  std::lock_guard lock(mu_);
   removeLocked(id);
 }
 
-void HotkeyManager::UnregisterAll() {
-  std::lock_guard lock(mu);
-  for (auto& [id, registration] : hotkeys) registration->Unregister();
-  hotkeys.clear();
+void HotkeyManager::unregisterAll() {
+  std::lock_guard lock(mu_);
+  for (auto& [id, registration] : hotkeys_) registration->Unregister();
+  hotkeys_.clear();
 }
 
 bool HotkeyManager::isRegistered(const std::string& id) const {
-  std::lock_guard lock(mu);
-  return hotkeys.contains(id);
+  std::lock_guard lock(mu_);
+  return hotkeys_.contains(id);
 }
 
 void HotkeyManager::removeLocked(const std::string& id) {
-  auto it = hotkeys.find(id);
-  if (it == hotkeys.end()) return;
+  auto it = hotkeys_.find(id);
+  if (it == hotkeys_.end()) return;
   // Stops the listener and releases the combination; a failure there is of no interest.
   it->second->Unregister();
-  hotkeys.erase(it);
+  hotkeys_.erase(it);
 }
 
 }  // namespace vh

@@ -42,15 +42,15 @@ class HotkeyManager {
   // Removes the id's registration, if any.
   void Unregister(const std::string& id);
   // Removes every registration (at shutdown, before what the callbacks use goes away).
-  void UnregisterAll();
+  void unregisterAll();
 
   bool isRegistered(const std::string& id) const;
 
  private:
   void removeLocked(const std::string& id);
 
-  mutable std::mutex mu;
-  std::map<std::string, std::unique_ptr<os::HotkeyRegistration>> hotkeys;
+  mutable std::mutex mu_;
+  std::map<std::string, std::unique_ptr<os::HotkeyRegistration>> hotkeys_;
   os::HotkeyFacility& facility_;
 };
 

@@ -113,7 +113,7 @@ Result<void> OpenURL(Framework& framework, const std::string& address) {
     writeStandardErrorLine(fmt::format("OpenURL: refused {}: {}", quote(address), refusal));
     return {};
   }
-  framework.BrowserOpenURL(address);
+  framework.openInBrowser(address);
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "base/error.h"
 
@@ -21,5 +22,8 @@ using FolderResolver = std::function<Result<std::filesystem::path>()>;
 // callback that activates that workspace.
 using HotkeyRegistrar =
     std::function<Result<void>(const std::string& workspaceId, const std::string& hotkey)>;
+
+// Whether a relative file name would reach beyond a plain file on this platform.
+using UnsafeNameCheck = std::function<bool(std::string_view name)>;
 
 }  // namespace vh

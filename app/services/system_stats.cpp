@@ -31,7 +31,7 @@ double StatsSampler::cpuLoadSince(const os::SystemTimes& now) {
 }
 
 SystemStats StatsSampler::GetSystemStats() {
-  std::lock_guard lock(statsMu);
+  std::lock_guard lock(statsMu_);
   SystemStats stats;
 
   if (auto memory = probe_.GetMemoryStats()) {

@@ -41,7 +41,7 @@ class StatsSampler {
   double cpuLoadSince(const os::SystemTimes& now);
   void sampleNetwork(SystemStats& stats);
 
-  std::mutex statsMu;
+  std::mutex statsMu_;
   uint64_t lastIdleTime = 0;
   uint64_t lastKernelTime = 0;  // 0: no CPU sample yet
   uint64_t lastUserTime = 0;

@@ -130,14 +130,14 @@ std::vector<WorkspaceTemplate> GetTemplates(const FolderResolver& configDir,
   return templates;
 }
 
-Result<void> InstallTemplate(const std::string& id, const TemplateHooks& hooks) {
+Result<void> InstallTemplate(const std::string& id, const TemplateDeps& deps) {
   // Icons play no part in installing, so the templates are built without their lookups.
-  auto templates = builtInTemplates(composeFolder(hooks.configDir));
+  auto templates = builtInTemplates(composeFolder(deps.configDir));
   auto found = std::find_if(templates.begin(), templates.end(),
                             [&](const WorkspaceTemplate& t) { return t.ID == id; });
   if (found == templates.end()) return failf("workspace template not found: {}", id);
 
-  auto workspaces = hooks.workspacesDir();
+  auto workspaces = deps.workspacesDir();
   if (!workspaces) return std::unexpected(workspaces.error());
 
   if (found->ID == kQuillpadTemplateID) {
@@ -152,11 +152,10 @@ Result<void> InstallTemplate(const std::string& id, const TemplateHooks& hooks) 
   if (auto written = writeFileAtomically(file, found->Content); !written)
     return failWrap("failed to write workspace JSON", written.error());
 
-  if (!workspace->Hotkey.empty() && hooks.registerHotkey)
-    (void)hooks.registerHotkey(workspace->WorkspaceID, workspace->Hotkey);  // failures ignored
+  if (!workspace->Hotkey.empty() && deps.registerHotkey)
+    (void)deps.registerHotkey(workspace->WorkspaceID, workspace->Hotkey);  // failures ignored
 
-  if (hooks.log)
-    hooks.log(fmt::format("[SUCCESS] Template {} successfully installed!", found->Name));
+  if (deps.log) deps.log(fmt::format("[SUCCESS] Template {} successfully installed!", found->Name));
   return {};
 }
 

@@ -49,7 +49,8 @@ inline constexpr std::string_view kQuillpadTemplateID = "quillpad_docker_flow";
 std::vector<WorkspaceTemplate> GetTemplates(const FolderResolver& configDir,
                                             const WorkspaceIconLookup& iconFor);
 
-struct TemplateHooks {
+// What installing a template needs from its host.
+struct TemplateDeps {
   FolderResolver configDir;
   FolderResolver workspacesDir;
   HotkeyRegistrar registerHotkey;
@@ -58,6 +59,6 @@ struct TemplateHooks {
 
 // Writes the template's document as the workspace file of its workspace id (and, for the
 // Docker template, the compose file into the configuration folder), then registers its hotkey.
-Result<void> InstallTemplate(const std::string& id, const TemplateHooks& hooks);
+Result<void> InstallTemplate(const std::string& id, const TemplateDeps& deps);
 
 }  // namespace vh

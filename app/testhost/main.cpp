@@ -1,8 +1,8 @@
 // vornhall-testhost: the App and its operations behind a loopback HTTP server, for end-to-end
 // tests and benchmarks. Prints exactly one line on standard output, then serves until killed
 // or until the page quits.
-#include <unistd.h>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "app/core/app.h"
@@ -19,7 +19,7 @@ void endSoon() {
   std::thread([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::fflush(stderr);
-    _exit(0);
+    std::_Exit(0);
   }).detach();
 }
 

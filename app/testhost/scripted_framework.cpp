@@ -24,58 +24,58 @@ std::vector<std::string> ScriptedFramework::dialogTitles() const {
   return dialogTitles_;
 }
 
-void ScriptedFramework::EmitEvent(const std::string& name, const json::Value& data) {
+void ScriptedFramework::emitEvent(const std::string& name, const json::Value& data) {
   events_(name, data);
 }
 
-std::pair<int, int> ScriptedFramework::WindowGetSize() {
+std::pair<int, int> ScriptedFramework::windowSize() {
   std::lock_guard lock(mu_);
   return {width_, height_};
 }
 
-std::pair<int, int> ScriptedFramework::WindowGetPosition() {
+std::pair<int, int> ScriptedFramework::windowPosition() {
   std::lock_guard lock(mu_);
   return {x_, y_};
 }
 
-void ScriptedFramework::WindowSetSize(int width, int height) {
+void ScriptedFramework::setWindowSize(int width, int height) {
   std::lock_guard lock(mu_);
   width_ = width;
   height_ = height;
 }
 
-void ScriptedFramework::WindowSetPosition(int x, int y) {
+void ScriptedFramework::setWindowPosition(int x, int y) {
   std::lock_guard lock(mu_);
   x_ = x;
   y_ = y;
 }
 
-void ScriptedFramework::WindowCenter() {
+void ScriptedFramework::centerWindow() {
   std::lock_guard lock(mu_);
   x_ = (kScreenWidth - width_) / 2;
   y_ = (kScreenHeight - height_) / 2;
 }
 
-void ScriptedFramework::WindowShow() {}
-void ScriptedFramework::WindowMinimise() {}
+void ScriptedFramework::showWindow() {}
+void ScriptedFramework::minimiseWindow() {}
 
-void ScriptedFramework::Quit() {
+void ScriptedFramework::quit() {
   quit_();
 }
 
-std::string ScriptedFramework::SaveFileDialog(const DialogOptions& options) {
+std::string ScriptedFramework::saveFileDialog(const DialogOptions& options) {
   std::lock_guard lock(mu_);
-  dialogTitles_.push_back(options.Title);
+  dialogTitles_.push_back(options.title);
   return saveAnswer_;
 }
 
-std::string ScriptedFramework::OpenFileDialog(const DialogOptions& options) {
+std::string ScriptedFramework::openFileDialog(const DialogOptions& options) {
   std::lock_guard lock(mu_);
-  dialogTitles_.push_back(options.Title);
+  dialogTitles_.push_back(options.title);
   return openAnswer_;
 }
 
-void ScriptedFramework::BrowserOpenURL(const std::string& url) {
+void ScriptedFramework::openInBrowser(const std::string& url) {
   // Tests never start a browser; the address check still runs so refusals show in the log.
   std::string refusal = addressRefusal(url);
   writeStandardErrorLine(refusal.empty() ? "BrowserOpenURL: would open " + url

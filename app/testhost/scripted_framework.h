@@ -22,18 +22,18 @@ class ScriptedFramework final : public Framework {
   // The titles of the dialogs shown so far, in order.
   std::vector<std::string> dialogTitles() const;
 
-  void EmitEvent(const std::string& name, const json::Value& data) override;
-  std::pair<int, int> WindowGetSize() override;
-  std::pair<int, int> WindowGetPosition() override;
-  void WindowSetSize(int width, int height) override;
-  void WindowSetPosition(int x, int y) override;
-  void WindowCenter() override;
-  void WindowShow() override;
-  void WindowMinimise() override;
-  void Quit() override;
-  std::string SaveFileDialog(const DialogOptions& options) override;
-  std::string OpenFileDialog(const DialogOptions& options) override;
-  void BrowserOpenURL(const std::string& url) override;
+  void emitEvent(const std::string& name, const json::Value& data) override;
+  std::pair<int, int> windowSize() override;
+  std::pair<int, int> windowPosition() override;
+  void setWindowSize(int width, int height) override;
+  void setWindowPosition(int x, int y) override;
+  void centerWindow() override;
+  void showWindow() override;
+  void minimiseWindow() override;
+  void quit() override;
+  std::string saveFileDialog(const DialogOptions& options) override;
+  std::string openFileDialog(const DialogOptions& options) override;
+  void openInBrowser(const std::string& url) override;
 
  private:
   EventSink events_;

@@ -134,8 +134,8 @@ void TestServer::routes() {
 
   server_->Post(R"(/window/(minimise|quit))",
                 [this](const httplib::Request& request, httplib::Response& response) {
-                  if (request.matches[1] == "minimise") framework_.WindowMinimise();
-                  if (request.matches[1] == "quit") framework_.Quit();
+                  if (request.matches[1] == "minimise") framework_.minimiseWindow();
+                  if (request.matches[1] == "quit") framework_.quit();
                   answer(response, 200, "result", nullptr);
                 });
 

@@ -2,7 +2,6 @@
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "os/linux/unique_fd.h"
 #include "os/linux/x_connection.h"
 
 namespace vh::os {
@@ -74,17 +74,13 @@ struct Listener {
   KeyCode code = 0;
   std::vector<unsigned> variants;
   std::function<void()> onPress;
-  int wake[2] = {-1, -1};  // written once to stop the thread
+  Pipe wake;  // written once to stop the thread
   std::atomic<bool> stopping{false};
 
   void ungrabAndClose() {
     for (unsigned v : variants) XUngrabKey(display, code, v, DefaultRootWindow(display));
     closeDisplay(display);
     display = nullptr;
-  }
-  ~Listener() {
-    for (int fd : wake)
-      if (fd >= 0) close(fd);
   }
 };
 
@@ -98,7 +94,7 @@ void listen(std::shared_ptr<Listener> l) {
       if (event.type == KeyPress) l->onPress();
     }
     if (l->stopping.load()) break;
-    pollfd fds[2] = {{xfd, POLLIN, 0}, {l->wake[0], POLLIN, 0}};
+    pollfd fds[2] = {{xfd, POLLIN, 0}, {l->wake.readEnd.get(), POLLIN, 0}};
     if (poll(fds, 2, -1) < 0) continue;  // interrupted
     if (fds[1].revents) break;
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) break;  // the session ended
@@ -121,7 +117,7 @@ class X11HotkeyRegistration final : public HotkeyRegistration {
     if (!thread_.joinable()) return;
     listener_->stopping.store(true);
     char byte = 1;
-    (void)!write(listener_->wake[1], &byte, 1);
+    (void)!write(listener_->wake.writeEnd.get(), &byte, 1);
     // From a press notice (the listener's own thread) the thread finishes after the notice.
     if (thread_.get_id() == std::this_thread::get_id())
       thread_.detach();
@@ -170,10 +166,12 @@ Result<std::unique_ptr<HotkeyRegistration>> X11HotkeyFacility::Register(
     if (taken) return fail("Hot key is already registered.");
     return failf("failed to register the hotkey: {}", message);
   }
-  if (pipe2(listener->wake, O_CLOEXEC) != 0) {
+  auto wake = openPipe();
+  if (!wake) {
     listener->ungrabAndClose();
-    return std::unexpected(systemError(errno));
+    return std::unexpected(wake.error());
   }
+  listener->wake = std::move(*wake);
   return std::make_unique<X11HotkeyRegistration>(std::move(listener));
 }
 

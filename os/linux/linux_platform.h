@@ -4,6 +4,7 @@
 
 #include "base/clock.h"
 #include "os/linux/desktop.h"
+#include "os/linux/docker_desktop.h"
 #include "os/linux/game_icons.h"
 #include "os/linux/health_probes.h"
 #include "os/linux/hotkeys.h"
@@ -11,6 +12,7 @@
 #include "os/linux/processes.h"
 #include "os/linux/shell.h"
 #include "os/linux/system_probe.h"
+#include "os/linux/user_files.h"
 #include "os/platform.h"
 
 namespace vh::os {
@@ -25,8 +27,11 @@ struct LinuxPlatform {
   SystemClock clock;
   LinuxHealthProbes health;
   LinuxLaunchConventions conventions;
+  LinuxUserFiles files;
+  LinuxDockerDesktop docker;
   Platform platform() {
-    return {desktop, shell, processes, probe, icons, hotkeys, clock, health, conventions};
+    return {desktop, shell,  processes,   probe, icons, hotkeys,
+            clock,   health, conventions, files, docker};
   }
 };
 

@@ -20,33 +20,12 @@
 #include <utility>
 
 #include "base/text.h"
+#include "os/linux/unique_fd.h"
 
 extern char** environ;
 
 namespace vh::os {
 namespace {
-
-// A file descriptor that closes itself.
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd& operator=(Fd&& other) noexcept {
-    reset(std::exchange(other.fd_, -1));
-    return *this;
-  }
-  ~Fd() { reset(); }
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  void reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_ = -1;
-};
 
 // pidfds pin a process: signals sent through one never reach a later process that happens to
 // get the same id. Kernels before 5.3 lack them; callers then fall back to plain ids.
@@ -112,11 +91,11 @@ Orphans& orphans() {
 
 // Reads both captured streams to their end at once, so a child that fills one pipe while we
 // wait on the other never blocks.
-void drainStreams(Fd& out, std::string& outText, Fd& err, std::string& errText) {
+void drainStreams(UniqueFd& out, std::string& outText, UniqueFd& err, std::string& errText) {
   char buffer[16384];
   while (out || err) {
     pollfd fds[2];
-    Fd* owners[2];
+    UniqueFd* owners[2];
     std::string* texts[2];
     nfds_t count = 0;
     if (out) {
@@ -149,7 +128,7 @@ void drainStreams(Fd& out, std::string& outText, Fd& err, std::string& errText) 
 class LinuxProcessHandle final : public ProcessHandle {
  public:
   // `child`: started by this program, so it may be waited for and reaped.
-  LinuxProcessHandle(pid_t pid, Fd pidfd, bool child, Fd out = {}, Fd err = {})
+  LinuxProcessHandle(pid_t pid, UniqueFd pidfd, bool child, UniqueFd out = {}, UniqueFd err = {})
       : pid_(pid),
         pidfd_(std::move(pidfd)),
         child_(child),
@@ -186,6 +165,7 @@ class LinuxProcessHandle final : public ProcessHandle {
     if (WIFSIGNALED(status)) {
       done.exitCode = -1;
       done.signal = signalName(WTERMSIG(status));
+      done.signalNumber = WTERMSIG(status);
     } else {
       done.exitCode = WEXITSTATUS(status);
     }
@@ -212,9 +192,9 @@ class LinuxProcessHandle final : public ProcessHandle {
   }
 
   const pid_t pid_;
-  Fd pidfd_;
+  UniqueFd pidfd_;
   const bool child_;
-  Fd out_, err_;
+  UniqueFd out_, err_;
   std::mutex waitMu_;
   std::mutex mu_;
   bool reaped_ = false;
@@ -236,14 +216,6 @@ std::string absoluteAgainstCurrent(const std::string& path) {
   if (path.starts_with('/')) return path;
   std::string cwd = currentDirectory();
   return cwd.empty() ? path : fmt::format("{}/{}", cwd, path);
-}
-
-// Creates a pipe for a captured stream; the parent's end is returned, the child's end stored.
-Result<Fd> capturePipe(Fd& childEnd) {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) < 0) return std::unexpected(systemError(errno));
-  childEnd.reset(fds[1]);
-  return Fd(fds[0]);
 }
 
 // posix_spawn's settings, freed when done.
@@ -322,15 +294,16 @@ Result<std::unique_ptr<ProcessHandle>> LinuxProcesses::start(const StartOptions&
   }
 
   SpawnSettings settings;
-  Fd childEnds[3], parentOut, parentErr;
+  UniqueFd childEnds[3], parentOut, parentErr;
   const StreamMode modes[3] = {options.standardInput, options.standardOutput,
                                options.standardError};
   for (int fd = 0; fd < 3; ++fd) {
     if (modes[fd] == StreamMode::Inherit) continue;
     if (modes[fd] == StreamMode::Capture && fd > 0) {
-      auto parent = capturePipe(childEnds[fd]);
-      if (!parent) return std::unexpected(parent.error());
-      (fd == 1 ? parentOut : parentErr) = std::move(*parent);
+      auto pipe = openPipe();
+      if (!pipe) return std::unexpected(pipe.error());
+      childEnds[fd] = std::move(pipe->writeEnd);
+      (fd == 1 ? parentOut : parentErr) = std::move(pipe->readEnd);
       ::posix_spawn_file_actions_adddup2(&settings.actions, childEnds[fd].get(), fd);
     } else {
       // Not connected (a captured standard input has nothing to read either).
@@ -367,8 +340,8 @@ Result<std::unique_ptr<ProcessHandle>> LinuxProcesses::start(const StartOptions&
                          options.environment ? envp.data() : environ);
   for (auto& end : childEnds) end.reset();
   if (rc != 0) return failf("fork/exec {}: {}", *path, systemError(rc).message());
-  return std::make_unique<LinuxProcessHandle>(pid, Fd(pidfdOpen(pid)), true, std::move(parentOut),
-                                              std::move(parentErr));
+  return std::make_unique<LinuxProcessHandle>(pid, UniqueFd(pidfdOpen(pid)), true,
+                                              std::move(parentOut), std::move(parentErr));
 }
 
 Result<std::unique_ptr<ProcessHandle>> LinuxProcesses::open(ProcessId id) {
@@ -376,27 +349,27 @@ Result<std::unique_ptr<ProcessHandle>> LinuxProcesses::open(ProcessId id) {
   if (pid <= 0) return failf("invalid process id {}", id);
   // Filing the program itself would make a teardown end the host.
   if (pid == ::getpid()) return fail("the program's own process cannot be opened");
-  Fd pidfd(pidfdOpen(pid));
+  UniqueFd pidfd(pidfdOpen(pid));
   if (pidfd) return std::make_unique<LinuxProcessHandle>(pid, std::move(pidfd), false);
   if (errno != ENOSYS) return std::unexpected(systemError(errno));
   if (::kill(pid, 0) < 0 && errno != EPERM) return std::unexpected(systemError(errno));
-  return std::make_unique<LinuxProcessHandle>(pid, Fd(), false);
+  return std::make_unique<LinuxProcessHandle>(pid, UniqueFd(), false);
 }
 
 void LinuxProcesses::endByImageName(const std::string& imageName, bool force) {
   if (imageName.empty()) return;
   const int signal = force ? SIGKILL : SIGTERM;
   const pid_t self = ::getpid();
-  DIR* proc = ::opendir("/proc");
+  std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
   if (!proc) return;
-  while (const dirent* entry = ::readdir(proc)) {
+  while (const dirent* entry = ::readdir(proc.get())) {
     char* end = nullptr;
     long value = std::strtol(entry->d_name, &end, 10);
     if (*end != '\0' || value <= 0 || value == self) continue;
     auto pid = static_cast<pid_t>(value);
     // Pin the process first and check that it still runs after its name was read, so the
     // signal cannot reach a newcomer that took over the id in between.
-    Fd pidfd(pidfdOpen(pid));
+    UniqueFd pidfd(pidfdOpen(pid));
     if (!pidfd && errno != ENOSYS) continue;
     if (processImageName(pid) != imageName) continue;
     if (pidfd) {
@@ -405,7 +378,6 @@ void LinuxProcesses::endByImageName(const std::string& imageName, bool force) {
       ::kill(pid, signal);
     }
   }
-  ::closedir(proc);
 }
 
 std::vector<std::string> LinuxProcesses::environment() {

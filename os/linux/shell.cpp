@@ -1,14 +1,51 @@
 #include "os/linux/shell.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <thread>
 
 #include "os/linux/autostart.h"
 #include "os/linux/posix_locale.h"
-#include "os/linux/spawn.h"
 
 namespace vh::os {
 
 using namespace freedesktop;
+
+namespace {
+
+// The helper programs (xdg-open, gsettings) start through the process layer like every other
+// program, so they inherit none of the host's descriptors. A missing one reads as the system
+// names it.
+Result<std::unique_ptr<ProcessHandle>> startHelper(Processes& processes,
+                                                   std::vector<std::string> argv) {
+  if (!processes.lookPath(argv.front())) return std::unexpected(systemError(ENOENT));
+  StartOptions options;
+  options.program = std::move(argv.front());
+  options.arguments.assign(std::make_move_iterator(argv.begin() + 1),
+                           std::make_move_iterator(argv.end()));
+  return processes.start(options);
+}
+
+// Starts the helper and returns once it runs; it is reaped in the background.
+Result<void> startDetached(Processes& processes, std::vector<std::string> argv) {
+  auto started = startHelper(processes, std::move(argv));
+  if (!started) return std::unexpected(started.error());
+  std::thread([handle = std::move(*started)] { (void)handle->wait(); }).detach();
+  return {};
+}
+
+// Runs the helper to its end: the failure to start, or its exit status ("exit status 1").
+Result<void> runToCompletion(Processes& processes, std::vector<std::string> argv) {
+  auto started = startHelper(processes, std::move(argv));
+  if (!started) return std::unexpected(started.error());
+  auto done = (*started)->wait();
+  if (!done) return std::unexpected(done.error());
+  if (done->success()) return {};
+  if (done->signalNumber != 0) return failf("signal: {}", done->signalNumber);
+  return failf("exit status {}", done->exitCode);
+}
+
+}  // namespace
 
 Result<void> LinuxShell::ShellExecute(WindowHandle, const std::string&, const std::string& file,
                                       const std::string&, const std::string&, int) {
@@ -16,14 +53,14 @@ Result<void> LinuxShell::ShellExecute(WindowHandle, const std::string&, const st
   if (file.find('\0') != std::string::npos) return fail("invalid argument");
   // The target is one argument of xdg-open, never shell text. xdg-open returns once the
   // handler is started, or runs on: either way the call does not wait for it.
-  auto started = startDetached({"xdg-open", file});
+  auto started = startDetached(processes_, {"xdg-open", file});
   if (!started) return failWrap("failed to start xdg-open", started.error());
   return {};
 }
 
 Result<void> LinuxShell::SetWindowsTheme(bool dark) {
-  auto done = runToCompletion({"gsettings", "set", "org.gnome.desktop.interface", "color-scheme",
-                               dark ? "prefer-dark" : "default"});
+  auto done = runToCompletion(processes_, {"gsettings", "set", "org.gnome.desktop.interface",
+                                           "color-scheme", dark ? "prefer-dark" : "default"});
   if (!done) return failWrap("failed to set the colour scheme", done.error());
   return {};
 }

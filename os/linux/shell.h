@@ -2,6 +2,7 @@
 // Shell services on a freedesktop desktop: xdg-open, the GNOME colour scheme, an XDG autostart
 // entry and the POSIX locale.
 
+#include "os/linux/processes.h"
 #include "os/shell.h"
 
 namespace vh::os {
@@ -17,6 +18,10 @@ class LinuxShell final : public Shell {
   Result<void> SetWindowsTheme(bool dark) override;
   Result<void> SetAutoStart(bool enable, const std::string& executablePath) override;
   Result<std::string> GetUserLocale() override;
+
+ private:
+  // Starts the helper programs.
+  LinuxProcesses processes_;
 };
 
 }  // namespace vh::os

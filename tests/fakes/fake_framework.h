@@ -60,43 +60,43 @@ class FakeFramework final : public Framework {
     return urls_;
   }
 
-  void EmitEvent(const std::string& name, const json::Value& data) override {
+  void emitEvent(const std::string& name, const json::Value& data) override {
     std::lock_guard lock(mu_);
     events_.push_back({name, data});
   }
-  std::pair<int, int> WindowGetSize() override {
+  std::pair<int, int> windowSize() override {
     std::lock_guard lock(mu_);
     return size_;
   }
-  std::pair<int, int> WindowGetPosition() override {
+  std::pair<int, int> windowPosition() override {
     std::lock_guard lock(mu_);
     return position_;
   }
-  void WindowSetSize(int width, int height) override {
+  void setWindowSize(int width, int height) override {
     record("size " + std::to_string(width) + "x" + std::to_string(height));
     std::lock_guard lock(mu_);
     size_ = {width, height};
   }
-  void WindowSetPosition(int x, int y) override {
+  void setWindowPosition(int x, int y) override {
     record("position " + std::to_string(x) + "," + std::to_string(y));
     std::lock_guard lock(mu_);
     position_ = {x, y};
   }
-  void WindowCenter() override { record("center"); }
-  void WindowShow() override { record("show"); }
-  void WindowMinimise() override { record("minimise"); }
-  void Quit() override { record("quit"); }
-  std::string SaveFileDialog(const DialogOptions& options) override {
+  void centerWindow() override { record("center"); }
+  void showWindow() override { record("show"); }
+  void minimiseWindow() override { record("minimise"); }
+  void quit() override { record("quit"); }
+  std::string saveFileDialog(const DialogOptions& options) override {
     std::lock_guard lock(mu_);
     dialogs_.push_back(options);
     return saveAnswer_;
   }
-  std::string OpenFileDialog(const DialogOptions& options) override {
+  std::string openFileDialog(const DialogOptions& options) override {
     std::lock_guard lock(mu_);
     dialogs_.push_back(options);
     return openAnswer_;
   }
-  void BrowserOpenURL(const std::string& url) override {
+  void openInBrowser(const std::string& url) override {
     std::lock_guard lock(mu_);
     urls_.push_back(url);
   }

@@ -130,4 +130,21 @@ void FakeHotkeys::takeByOthers(uint32_t modifiers, uint32_t key) {
   taken_.emplace_back(modifiers, key);
 }
 
+void FakeUserFiles::setConfigDir(Result<std::filesystem::path> dir) {
+  std::lock_guard lock(mu_);
+  configDir_ = std::move(dir);
+}
+void FakeUserFiles::setUnsafeCharacters(std::string characters) {
+  std::lock_guard lock(mu_);
+  unsafeCharacters_ = std::move(characters);
+}
+Result<std::filesystem::path> FakeUserFiles::configDir() {
+  std::lock_guard lock(mu_);
+  return configDir_;
+}
+bool FakeUserFiles::isUnsafeRelativeName(std::string_view name) {
+  std::lock_guard lock(mu_);
+  return name.find_first_of(unsafeCharacters_) != std::string_view::npos;
+}
+
 }  // namespace vh::testing

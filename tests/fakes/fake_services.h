@@ -2,6 +2,7 @@
 // Fakes for the shell, the system probes, game icons and hotkeys, and one bundle of every fake
 // that hands out an os::Platform.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -101,6 +102,37 @@ class FakeHotkeys final : public os::HotkeyFacility {
   std::vector<std::pair<uint32_t, uint32_t>> taken_;
 };
 
+class FakeUserFiles final : public os::UserFiles {
+ public:
+  void setConfigDir(Result<std::filesystem::path> dir);
+  // Names containing any of these characters count as unsafe (":" plays Windows).
+  void setUnsafeCharacters(std::string characters);
+
+  Result<std::filesystem::path> configDir() override;
+  bool isUnsafeRelativeName(std::string_view name) override;
+
+ private:
+  std::mutex mu_;
+  Result<std::filesystem::path> configDir_ =
+      std::unexpected(Error("no configuration directory scripted"));
+  std::string unsafeCharacters_;
+};
+
+class FakeDockerDesktop final : public os::DockerDesktop {
+ public:
+  // What startOptions() gives: an executable that does not exist, in a session of its own.
+  os::StartOptions start = defaultStart();
+  os::StartOptions startOptions() override { return start; }
+
+ private:
+  static os::StartOptions defaultStart() {
+    os::StartOptions options;
+    options.program = "/nonexistent/docker-desktop";
+    options.newSession = true;
+    return options;
+  }
+};
+
 // Every fake, and the Platform that refers to them.
 struct FakePlatform {
   FakeDesktop desktop;
@@ -112,8 +144,11 @@ struct FakePlatform {
   ManualClock clock;
   FakeHealthProbes health;
   FakeLaunchConventions conventions;
+  FakeUserFiles files;
+  FakeDockerDesktop docker;
   os::Platform platform() {
-    return {desktop, shell, processes, probe, icons, hotkeys, clock, health, conventions};
+    return {desktop, shell,  processes,   probe, icons, hotkeys,
+            clock,   health, conventions, files, docker};
   }
 };
 

@@ -86,8 +86,10 @@ TEST(HealthGatedActivation, WindowStepRunsOnceTheServiceAnswersAndItsWindowIsPla
   SystemClock clock;
   os::LinuxHealthProbes probes;
   os::LinuxLaunchConventions conventions;
-  WorkspaceManager manager(
-      {desktop, shell, processes, probe, icons, hotkeys, clock, probes, conventions});
+  testing::FakeUserFiles files;
+  testing::FakeDockerDesktop docker;
+  WorkspaceManager manager({desktop, shell, processes, probe, icons, hotkeys, clock, probes,
+                            conventions, files, docker});
   LogLines log;
   manager.SetOnLog(log.sink());
 

@@ -36,8 +36,11 @@ struct RealPlatform {
   SystemClock clock;
   testing::FakeHealthProbes health;
   os::LinuxLaunchConventions conventions;
+  testing::FakeUserFiles files;
+  testing::FakeDockerDesktop docker;
   os::Platform platform() {
-    return {desktop, shell, processes, probe, icons, hotkeys, clock, health, conventions};
+    return {desktop, shell,  processes,   probe, icons, hotkeys,
+            clock,   health, conventions, files, docker};
   }
 };
 

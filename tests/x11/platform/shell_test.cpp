@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,12 @@ class LinuxShellTest : public ::testing::Test {
     fs::remove_all(home);
   }
   std::string read(const fs::path& path) { return readWholeFile(path).value_or("<missing>"); }
+  // A shell script named `name` in the private bin folder.
+  void installTool(const std::string& name, const std::string& body) {
+    fs::path script = home / "bin" / name;
+    std::ofstream(script) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(script, fs::perms::owner_all);
+  }
 
   fs::path home;
   LinuxShell shell;
@@ -78,6 +85,30 @@ TEST_F(LinuxShellTest, ThemeSetsTheColourScheme) {
   EXPECT_EQ(scheme(), "'prefer-dark'\n");
   ASSERT_TRUE(shell.SetWindowsTheme(false));
   EXPECT_EQ(scheme(), "'default'\n");
+}
+
+TEST_F(LinuxShellTest, HelperProgramsInheritNoDescriptorOfTheHost) {
+  // Opened without O_CLOEXEC, so only the start path itself can keep it from the helpers.
+  int leaked = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(leaked, 3);
+  std::string check = "[ -e /proc/self/fd/" + std::to_string(leaked) + " ]";
+  // Stand-ins on PATH: xdg-open records what it sees, gsettings answers with its exit status.
+  installTool("xdg-open", check + " && echo inherited > " + (home / "seen.tmp").string() +
+                              " || echo closed > " + (home / "seen.tmp").string() + "\nmv " +
+                              (home / "seen.tmp").string() + " " + (home / "seen").string());
+  installTool("gsettings", check + " && exit 7\nexit 3");
+  std::string path = std::getenv("PATH");
+  setenv("PATH", ((home / "bin").string() + ":" + path).c_str(), 1);
+
+  auto opened = shell.ShellExecute(0, "open", "https://example.org", "", "", SW_SHOW);
+  auto themed = shell.SetWindowsTheme(true);
+  setenv("PATH", path.c_str(), 1);
+  ::close(leaked);
+  ASSERT_TRUE(opened) << opened.error().message();
+  ASSERT_TRUE(x11test::waitUntil([&] { return fs::exists(home / "seen"); }));
+  EXPECT_EQ(read(home / "seen"), "closed\n");
+  ASSERT_FALSE(themed);
+  EXPECT_EQ(themed.error().message(), "failed to set the colour scheme: exit status 3");
 }
 
 TEST_F(LinuxShellTest, AutoStartWritesAndRemovesTheQuotedEntry) {

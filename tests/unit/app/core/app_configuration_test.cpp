@@ -52,8 +52,8 @@ TEST_F(ConfigurationTest, SupportedStoredLocaleIsGivenWithoutWriting) {
 TEST_F(ConfigurationTest, SetLocaleComparesExactlyAndRelabelsTheTray) {
   struct RecordingTray : Tray {
     std::vector<std::string> labels;
-    void Setup() override {}
-    void Relabel(const std::string& tag) override { labels.push_back(tag); }
+    void setup() override {}
+    void relabel(const std::string& tag) override { labels.push_back(tag); }
   } tray;
   app.startup(framework, &tray);
 
@@ -94,6 +94,18 @@ TEST_F(ConfigurationTest, SignInEntryFailureIsLoggedAndTheSaveStillSucceeds) {
   ASSERT_TRUE(app.SaveSettings(settings));
   EXPECT_TRUE(log.contains("[ERROR] Failed to set auto-start in registry: access denied"));
   EXPECT_TRUE(decodeSettings(readText(settingsFile()))->AutoStartApp);
+}
+
+TEST_F(ConfigurationTest, PlatformConfigurationDirectoryHoldsTheVornhallFolder) {
+  fakes.files.setConfigDir(folder.path() / "user-config");
+  App located(fakes.platform());
+  ASSERT_TRUE(located.SaveSettings({}));
+  EXPECT_TRUE(fs::exists(folder.path() / "user-config" / "Vornhall" / "settings.json"));
+
+  // Resolved on every use: a folder the platform cannot name fails the next call.
+  fakes.files.setConfigDir(std::unexpected(Error("$HOME is not defined")));
+  EXPECT_EQ(located.SaveSettings({}).error().message(),
+            "failed to resolve user config directory: $HOME is not defined");
 }
 
 TEST_F(ConfigurationTest, NoConfigurationDirectoryFailsEveryWriteAndReadsDefaults) {

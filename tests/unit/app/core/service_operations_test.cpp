@@ -81,8 +81,8 @@ TEST_F(ServiceOperationsTest, DockerInformationAndBrowserOperations) {
   fakes.processes.script("docker", testing::ProgramScript{std::nullopt, 1, ""});
   EXPECT_EQ(*call("CheckDockerStatus"), "Not Running");
   EXPECT_EQ(*call("StartDocker"), "Docker Desktop executable not found");
-  EXPECT_TRUE(log.contains(std::string("[ERROR] Docker Desktop not found at standard path: ") +
-                           std::string(kDockerDesktopPath)));
+  EXPECT_TRUE(log.contains("[ERROR] Docker Desktop not found at standard path: " +
+                           fakes.docker.start.program));
 
   auto info = call("GetAppInfo");
   ASSERT_TRUE(info);

@@ -25,8 +25,8 @@ class StartupTest : public testing::AppTest {
 TEST_F(StartupTest, FirstRunCreatesTheFolderAndLeavesTheWindowAlone) {
   struct RecordingTray : Tray {
     std::vector<std::string> calls;
-    void Setup() override { calls.push_back("setup"); }
-    void Relabel(const std::string& tag) override { calls.push_back(tag); }
+    void setup() override { calls.push_back("setup"); }
+    void relabel(const std::string& tag) override { calls.push_back(tag); }
   } tray;
   fakes.shell.setLocale(std::string("nl-NL"));
   app.startup(framework, &tray);

@@ -65,14 +65,16 @@ class BackupTest : public ::testing::Test {
     ASSERT_TRUE(createDirectories(workspaces_));
   }
 
-  BackupHooks hooks() {
+  BackupDeps deps() {
     return {[this]() -> Result<fs::path> { return workspaces_; },
             [this](const std::string& id, const std::string& hotkey) -> Result<void> {
               registrations_[id] = hotkey;
               if (hotkey == "Ctrl+Taken") return fail("hotkey is already registered");
               return {};
             },
-            log_.sink()};
+            log_.sink(),
+            kMaxImportedFileSize,
+            {}};
   }
 
   void writeWorkspaceFile(const std::string& name, const std::string& content) {
@@ -111,7 +113,7 @@ TEST_F(BackupTest, ExportThenImportIntoAnEmptyFolderGivesIdenticalFiles) {
 
   fs::path archive = temp_.path() / "backup.zip";
   framework_.answerSaveDialog(archive.string());
-  ASSERT_TRUE(ExportWorkspaces(framework_, hooks()));
+  ASSERT_TRUE(ExportWorkspaces(framework_, deps()));
   EXPECT_EQ(log_.lines(),
             std::vector<std::string>{"[SUCCESS] Exported 3 workspaces to " + archive.string()});
 
@@ -134,7 +136,7 @@ TEST_F(BackupTest, ExportThenImportIntoAnEmptyFolderGivesIdenticalFiles) {
   ASSERT_TRUE(createDirectories(target));
   workspaces_ = target;
   framework_.answerOpenDialog(archive.string());
-  ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
+  ASSERT_TRUE(ImportWorkspaces(framework_, deps()));
   for (const auto& [name, content] : files) {
     auto imported = readWholeFile(target / name);
     ASSERT_TRUE(imported) << name;
@@ -146,27 +148,27 @@ TEST_F(BackupTest, ExportThenImportIntoAnEmptyFolderGivesIdenticalFiles) {
 }
 
 TEST_F(BackupTest, DialogsUseTheirTitlesAndTheZipFilter) {
-  ASSERT_TRUE(ExportWorkspaces(framework_, hooks()));
-  ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
+  ASSERT_TRUE(ExportWorkspaces(framework_, deps()));
+  ASSERT_TRUE(ImportWorkspaces(framework_, deps()));
   auto dialogs = framework_.dialogs();
   ASSERT_EQ(dialogs.size(), 2u);
   const auto& save = dialogs[0];
   const auto& open = dialogs[1];
-  EXPECT_EQ(save.Title, "Export Workspaces");
-  EXPECT_EQ(save.DefaultFilename, "vornhall_workspaces_backup.zip");
-  EXPECT_EQ(open.Title, "Import Workspaces");
-  EXPECT_EQ(open.DefaultFilename, "");
+  EXPECT_EQ(save.title, "Export Workspaces");
+  EXPECT_EQ(save.defaultFilename, "vornhall_workspaces_backup.zip");
+  EXPECT_EQ(open.title, "Import Workspaces");
+  EXPECT_EQ(open.defaultFilename, "");
   for (const auto* options : {&save, &open}) {
-    ASSERT_EQ(options->Filters.size(), 1u);
-    EXPECT_EQ(options->Filters[0].DisplayName, "Zip Files (*.zip)");
-    EXPECT_EQ(options->Filters[0].Pattern, "*.zip");
+    ASSERT_EQ(options->filters.size(), 1u);
+    EXPECT_EQ(options->filters[0].displayName, "Zip Files (*.zip)");
+    EXPECT_EQ(options->filters[0].pattern, "*.zip");
   }
 }
 
 TEST_F(BackupTest, CancelledDialogsSucceedWithoutEffect) {
   writeWorkspaceFile("a.json", workspaceJson("a", ""));
-  ASSERT_TRUE(ExportWorkspaces(framework_, hooks()));
-  ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
+  ASSERT_TRUE(ExportWorkspaces(framework_, deps()));
+  ASSERT_TRUE(ImportWorkspaces(framework_, deps()));
   EXPECT_TRUE(log_.lines().empty());
   EXPECT_EQ(std::distance(fs::directory_iterator(temp_.path()), fs::directory_iterator()), 1);
 }
@@ -174,20 +176,20 @@ TEST_F(BackupTest, CancelledDialogsSucceedWithoutEffect) {
 TEST_F(BackupTest, EmptyFolderExportsAValidEmptyArchive) {
   fs::path archive = temp_.path() / "empty.zip";
   framework_.answerSaveDialog(archive.string());
-  ASSERT_TRUE(ExportWorkspaces(framework_, hooks()));
+  ASSERT_TRUE(ExportWorkspaces(framework_, deps()));
   EXPECT_TRUE(log_.contains("[SUCCESS] Exported 0 workspaces to " + archive.string()));
 
   ZipReader reader;
   ASSERT_TRUE(reader.open(archive));
   EXPECT_EQ(reader.entryCount(), 0u);
   framework_.answerOpenDialog(archive.string());
-  ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
+  ASSERT_TRUE(ImportWorkspaces(framework_, deps()));
   EXPECT_TRUE(log_.contains("[SUCCESS] Imported 0 workspaces from " + archive.string()));
 }
 
 TEST_F(BackupTest, ExportFailuresKeepTheirMessages) {
   framework_.answerSaveDialog((temp_.path() / "missing" / "backup.zip").string());
-  auto uncreatable = ExportWorkspaces(framework_, hooks());
+  auto uncreatable = ExportWorkspaces(framework_, deps());
   ASSERT_FALSE(uncreatable);
   EXPECT_TRUE(uncreatable.error().message().starts_with("failed to create zip file: "))
       << uncreatable.error().message();
@@ -196,7 +198,7 @@ TEST_F(BackupTest, ExportFailuresKeepTheirMessages) {
   fs::remove_all(workspaces_);
   fs::path archive = temp_.path() / "backup.zip";
   framework_.answerSaveDialog(archive.string());
-  auto unreadable = ExportWorkspaces(framework_, hooks());
+  auto unreadable = ExportWorkspaces(framework_, deps());
   ASSERT_FALSE(unreadable);
   EXPECT_TRUE(unreadable.error().message().starts_with("failed to read workspaces folder: "))
       << unreadable.error().message();
@@ -207,7 +209,7 @@ TEST_F(BackupTest, ExportFailuresKeepTheirMessages) {
 }
 
 TEST_F(BackupTest, UnresolvableFolderFailsExportBeforeAndImportAfterTheDialog) {
-  BackupHooks broken = hooks();
+  BackupDeps broken = deps();
   broken.workspacesDir = []() -> Result<fs::path> {
     return fail("failed to resolve user config directory: $HOME is not defined");
   };
@@ -228,7 +230,7 @@ TEST_F(BackupTest, EntriesOutsideTheFolderAreSkippedAndNotCounted) {
                                   {"sub/../../w.json", workspaceJson("w", "")},
                                   {"readme.txt", "text"},
                                   {"KEEP.JSON", workspaceJson("keep", "Ctrl+Taken")}});
-  ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
+  ASSERT_TRUE(ImportWorkspaces(framework_, deps()));
   EXPECT_TRUE(log_.contains("[SUCCESS] Imported 1 workspaces from " + archive.string()));
   EXPECT_TRUE(fs::exists(workspaces_ / "KEEP.JSON"));
   EXPECT_FALSE(fs::exists(workspaces_ / "readme.txt"));
@@ -239,11 +241,30 @@ TEST_F(BackupTest, EntriesOutsideTheFolderAreSkippedAndNotCounted) {
   EXPECT_EQ(registrations_["keep"], "Ctrl+Taken");
 }
 
+TEST_F(BackupTest, EntriesThePlatformCallsUnsafeAreSkipped) {
+  fs::path archive = archiveWith({{"hidden:stream.json", workspaceJson("s", "")},
+                                  {"sub\\..\\a:b.json", workspaceJson("ab", "")},
+                                  {"plain.json", workspaceJson("plain", "")}});
+  BackupDeps colonsUnsafe = deps();
+  colonsUnsafe.isUnsafeName = [](std::string_view name) {
+    return name.find(':') != std::string_view::npos;
+  };
+  ASSERT_TRUE(ImportWorkspaces(framework_, colonsUnsafe));
+  EXPECT_TRUE(log_.contains("[SUCCESS] Imported 1 workspaces from " + archive.string()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(workspaces_), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::exists(workspaces_ / "plain.json"));
+
+  // Where the platform has no such names, a colon is an ordinary character.
+  framework_.answerOpenDialog(archive.string());
+  ASSERT_TRUE(ImportWorkspaces(framework_, deps()));
+  EXPECT_TRUE(fs::exists(workspaces_ / "a:b.json"));
+}
+
 TEST_F(BackupTest, EntryInAFolderNeedsThatFolder) {
   archiveWith({{"first.json", workspaceJson("first", "")},
                {"sub/x.json", workspaceJson("x", "")},
                {"last.json", workspaceJson("last", "")}});
-  auto failed = ImportWorkspaces(framework_, hooks());
+  auto failed = ImportWorkspaces(framework_, deps());
   ASSERT_FALSE(failed);
   EXPECT_TRUE(failed.error().message().starts_with(
       "failed to create file " + (workspaces_ / "sub" / "x.json").string() + ": "))
@@ -253,14 +274,14 @@ TEST_F(BackupTest, EntryInAFolderNeedsThatFolder) {
   EXPECT_TRUE(log_.lines().empty());
 
   ASSERT_TRUE(createDirectories(workspaces_ / "sub"));
-  ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
+  ASSERT_TRUE(ImportWorkspaces(framework_, deps()));
   EXPECT_TRUE(fs::exists(workspaces_ / "sub" / "x.json"));
 }
 
 TEST_F(BackupTest, ImportReplacesExistingFilesAndWritesInvalidDocumentsUnchanged) {
   writeWorkspaceFile("a.json", workspaceJson("a", "Ctrl+Alt+1"));
   archiveWith({{"a.json", workspaceJson("a", "Ctrl+Alt+9")}, {"bad.json", "[1, 2"}});
-  ASSERT_TRUE(ImportWorkspaces(framework_, hooks()));
+  ASSERT_TRUE(ImportWorkspaces(framework_, deps()));
   EXPECT_EQ(*readWholeFile(workspaces_ / "a.json"), workspaceJson("a", "Ctrl+Alt+9"));
   EXPECT_EQ(*readWholeFile(workspaces_ / "bad.json"), "[1, 2");
   EXPECT_EQ(registrations_, (std::map<std::string, std::string>{{"a", "Ctrl+Alt+9"}}));
@@ -270,7 +291,7 @@ TEST_F(BackupTest, ANonZipFileIsRefused) {
   fs::path notZip = temp_.path() / "notes.zip";
   ASSERT_TRUE(writeFileAtomically(notZip, "this is not an archive, just some text"));
   framework_.answerOpenDialog(notZip.string());
-  auto failed = ImportWorkspaces(framework_, hooks());
+  auto failed = ImportWorkspaces(framework_, deps());
   ASSERT_FALSE(failed);
   EXPECT_TRUE(failed.error().message().starts_with("failed to open zip file: "))
       << failed.error().message();
@@ -278,8 +299,8 @@ TEST_F(BackupTest, ANonZipFileIsRefused) {
 }
 
 TEST_F(BackupTest, AnOversizedEntryIsRefusedBeforeAnythingIsWritten) {
-  EXPECT_EQ(BackupHooks{}.maxImportedFileSize, 16u * 1024 * 1024);
-  BackupHooks limited = hooks();
+  EXPECT_EQ(BackupDeps{}.maxImportedFileSize, 16u * 1024 * 1024);
+  BackupDeps limited = deps();
   limited.maxImportedFileSize = 1000;
   archiveWith({{"ok.json", workspaceJson("ok", "")}, {"big.json", std::string(1001, ' ')}});
   auto failed = ImportWorkspaces(framework_, limited);

@@ -27,6 +27,16 @@ constexpr const char* kSpawned =
     "[SYSTEM] Docker Desktop process spawned successfully in the background. Waiting for "
     "services to initialize...";
 
+// Docker Desktop's start as a platform gives it, for an executable at `path`.
+os::StartOptions dockerDesktopAt(std::string path) {
+  os::StartOptions start;
+  start.program = std::move(path);
+  start.newSession = true;
+  start.hideWindow = true;
+  start.creationFlags = 0x200;
+  return start;
+}
+
 ProgramScript startFailure(std::string text) {
   ProgramScript script;
   script.startError = std::move(text);
@@ -79,7 +89,7 @@ class GatedProcesses final : public os::Processes {
 TEST(DockerTest, StartDockerWithoutDockerDesktopReportsItMissing) {
   FakeProcesses processes;
   LogCollector log;
-  EXPECT_EQ(StartDocker(processes, log.sink(), "/nonexistent/docker-desktop"),
+  EXPECT_EQ(StartDocker(processes, log.sink(), dockerDesktopAt("/nonexistent/docker-desktop")),
             "Docker Desktop executable not found");
   EXPECT_EQ(log.lines(),
             (std::vector<std::string>{kAttempt,
@@ -94,7 +104,7 @@ TEST(DockerTest, StartDockerSpawnsItInTheBackground) {
   ASSERT_TRUE(writeFileAtomically(desktop, "#!/bin/sh\n"));
   FakeProcesses processes;
   LogCollector log;
-  EXPECT_EQ(StartDocker(processes, log.sink(), desktop), "Success");
+  EXPECT_EQ(StartDocker(processes, log.sink(), dockerDesktopAt(desktop)), "Success");
   EXPECT_EQ(log.lines(), (std::vector<std::string>{kAttempt, kSpawned}));
   auto starts = processes.starts();
   ASSERT_EQ(starts.size(), 1u);
@@ -107,7 +117,7 @@ TEST(DockerTest, StartDockerSpawnsItInTheBackground) {
 
   processes.script(desktop, startFailure("fork/exec " + desktop + ": permission denied"));
   LogCollector failed;
-  EXPECT_EQ(StartDocker(processes, failed.sink(), desktop),
+  EXPECT_EQ(StartDocker(processes, failed.sink(), dockerDesktopAt(desktop)),
             "fork/exec " + desktop + ": permission denied");
   EXPECT_TRUE(failed.contains("[ERROR] Failed to start Docker Desktop: fork/exec " + desktop +
                               ": permission denied"));
@@ -157,14 +167,16 @@ TEST(DockerTest, AutoStartStartsDockerDesktopOnlyWhenTheEngineIsDown) {
   FakeProcesses processes;
   DockerStatusChecker checker(processes);
   LogCollector running;
-  runDockerAutoStart(checker, processes, running.sink(), "/nonexistent/docker-desktop");
+  runDockerAutoStart(checker, processes, running.sink(),
+                     dockerDesktopAt("/nonexistent/docker-desktop"));
   EXPECT_EQ(running.lines(),
             std::vector<std::string>{"[SYSTEM] Auto-start Docker is enabled. Docker services are "
                                      "already running."});
 
   processes.script("docker", ProgramScript{std::nullopt, 1, ""});
   LogCollector down;
-  runDockerAutoStart(checker, processes, down.sink(), "/nonexistent/docker-desktop");
+  runDockerAutoStart(checker, processes, down.sink(),
+                     dockerDesktopAt("/nonexistent/docker-desktop"));
   EXPECT_EQ(down.lines(),
             (std::vector<std::string>{kAttempt,
                                       "[ERROR] Docker Desktop not found at standard path: "

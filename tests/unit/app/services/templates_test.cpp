@@ -181,7 +181,7 @@ class InstallTemplateTest : public ::testing::Test {
     config_ = temp_.path() / "Vornhall";
     ASSERT_TRUE(createDirectories(config_ / "workspaces"));
   }
-  TemplateHooks hooks() {
+  TemplateDeps deps() {
     return {folder(config_), folder(config_ / "workspaces"),
             [this](const std::string& id, const std::string& hotkey) -> Result<void> {
               registrations_[id] = hotkey;
@@ -197,7 +197,7 @@ class InstallTemplateTest : public ::testing::Test {
 };
 
 TEST_F(InstallTemplateTest, WritesTheWorkspaceFileUnderTheDocumentsID) {
-  ASSERT_TRUE(InstallTemplate("check_operations_terminal", hooks()));
+  ASSERT_TRUE(InstallTemplate("check_operations_terminal", deps()));
   auto templates = GetTemplates(folder(config_), nullptr);
   auto written = readWholeFile(config_ / "workspaces" / "operations_terminal.json");
   ASSERT_TRUE(written);
@@ -209,12 +209,12 @@ TEST_F(InstallTemplateTest, WritesTheWorkspaceFileUnderTheDocumentsID) {
                               "[SUCCESS] Template Operations Terminal (Example) successfully "
                               "installed!"});
 
-  ASSERT_TRUE(InstallTemplate("wsl_go_tolv", hooks()));
+  ASSERT_TRUE(InstallTemplate("wsl_go_tolv", deps()));
   EXPECT_TRUE(fs::exists(config_ / "workspaces" / "wsl_go_ubuntu_tolv.json"));
 }
 
 TEST_F(InstallTemplateTest, DockerTemplateWritesTheComposeFileToo) {
-  ASSERT_TRUE(InstallTemplate("quillpad_docker_flow", hooks()));
+  ASSERT_TRUE(InstallTemplate("quillpad_docker_flow", deps()));
   auto document = LoadWorkspaceFile(config_ / "workspaces" / "quillpad_docker_flow.json");
   ASSERT_TRUE(document);
   std::string composePath = (config_ / "quillpad-compose.yml").string();
@@ -241,17 +241,17 @@ TEST_F(InstallTemplateTest, DockerTemplateWritesTheComposeFileToo) {
 
 TEST_F(InstallTemplateTest, InstallingTwiceOverwritesTheFirstInstallation) {
   fs::path file = config_ / "workspaces" / "kiro_ide.json";
-  ASSERT_TRUE(InstallTemplate("kiro_ide", hooks()));
+  ASSERT_TRUE(InstallTemplate("kiro_ide", deps()));
   ASSERT_TRUE(writeFileAtomically(file, "edited"));
-  ASSERT_TRUE(InstallTemplate("kiro_ide", hooks()));
+  ASSERT_TRUE(InstallTemplate("kiro_ide", deps()));
   EXPECT_NE(*readWholeFile(file), "edited");
 }
 
 TEST_F(InstallTemplateTest, FailuresKeepTheirMessages) {
-  EXPECT_EQ(InstallTemplate("Kiro_IDE", hooks()).error().message(),
+  EXPECT_EQ(InstallTemplate("Kiro_IDE", deps()).error().message(),
             "workspace template not found: Kiro_IDE");
 
-  TemplateHooks unresolved = hooks();
+  TemplateDeps unresolved = deps();
   unresolved.workspacesDir = []() -> Result<fs::path> {
     return fail("failed to resolve user config directory: no home");
   };
@@ -260,7 +260,7 @@ TEST_F(InstallTemplateTest, FailuresKeepTheirMessages) {
 
   // The compose file's folder (the parent of the workspaces folder) is missing: nothing is
   // written.
-  TemplateHooks nowhere = hooks();
+  TemplateDeps nowhere = deps();
   nowhere.workspacesDir = folder(temp_.path() / "missing" / "workspaces");
   auto compose = InstallTemplate("quillpad_docker_flow", nowhere);
   ASSERT_FALSE(compose);

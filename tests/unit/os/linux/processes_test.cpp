@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -81,7 +82,21 @@ TEST_F(LinuxProcessesTest, ExitStatusAndSignalAreReported) {
   auto killed = run(shell("kill -KILL $$"));
   EXPECT_EQ(killed.signal, "killed");
   EXPECT_EQ(killed.failureText(), "signal: killed");
+  EXPECT_EQ(killed.signalNumber, SIGKILL);
   EXPECT_FALSE(killed.success());
+}
+
+TEST_F(LinuxProcessesTest, ChildrenInheritNoDescriptorBeyondTheStandardStreams) {
+  // Opened without O_CLOEXEC, so only the start path itself can keep it from the child.
+  int leaked = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(leaked, 3);
+  StartOptions o = shell(R"([ -e "/proc/self/fd/$1" ] && echo inherited || echo closed)",
+                         {std::to_string(leaked)});
+  for (StreamMode output : {StreamMode::Capture, StreamMode::Null}) {
+    o.standardError = output;
+    EXPECT_EQ(run(o).capturedOutput, "closed\n");
+  }
+  ::close(leaked);
 }
 
 TEST_F(LinuxProcessesTest, FullPipesOnBothStreamsDoNotDeadlock) {

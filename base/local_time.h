@@ -1,0 +1,12 @@
+#pragma once
+// Calendar time in the user's time zone, safe to ask from any thread.
+
+#include <ctime>
+#include <optional>
+
+namespace vh {
+
+// The calendar fields of `t` in the local time zone, or nothing when it cannot be expressed.
+std::optional<std::tm> localCalendarTime(std::time_t t);
+
+}  // namespace vh

@@ -1,0 +1,19 @@
+#pragma once
+// Where Docker Desktop is installed on this platform and how it is started.
+
+#include "os/processes.h"
+
+namespace vh::os {
+
+// May be called from any thread.
+class DockerDesktop {
+ public:
+  virtual ~DockerDesktop() = default;
+  // The start of the installed executable (which may be missing): in the background, outliving
+  // the host, without a window. Windows: "C:\Program Files\Docker\Docker\Docker Desktop.exe",
+  // hidden, in a new process group so it does not share the host's console control events.
+  // Linux: /opt/docker-desktop/bin/docker-desktop in a session of its own.
+  virtual StartOptions startOptions() = 0;
+};
+
+}  // namespace vh::os
