@@ -132,6 +132,12 @@ void writeFloat(std::string& out, double f) {
     out += "null";
     return;
   }
+  // "-0" would read back as the integer 0 and be written as "0" the next time; JavaScript
+  // writes negative zero as 0 as well.
+  if (f == 0) {
+    out += '0';
+    return;
+  }
   double magnitude = std::fabs(f);
   bool exponent = magnitude != 0 && (magnitude < 1e-6 || magnitude >= 1e21);
   char buffer[64];

@@ -21,10 +21,14 @@ Result<void> readValue(const json::Value& value, LaunchStep& out, const std::str
 }
 
 Result<void> readValue(const json::Value& value, TeardownStep& out, const std::string& path) {
-  return json::readObject(
+  auto read = json::readObject(
       value, path,
       {json::field("type", out.Type), json::field("executable", out.Executable),
        json::field("arguments", out.Arguments), json::field("process_name", out.ProcessName)});
+  // The stored form leaves empty teardown arguments out, so "[]" reads as never set: otherwise
+  // a saved document would read back as a different one.
+  if (read && out.Arguments.empty()) out.Arguments.setNull();
+  return read;
 }
 
 Result<void> readValue(const json::Value& value, Workspace& out, const std::string& path) {

@@ -53,6 +53,18 @@ TEST(JsonWriteTest, FloatsInShortestForm) {
   EXPECT_EQ(json::write(json::Value(1e-7)), "1e-7");
 }
 
+TEST(JsonWriteTest, WrittenNumbersReadBackAndWriteTheSame) {
+  for (const char* text : {"-0.0", "-0", "0.0", "-1e-7", "1e21", "5e-324", "1.5e300", "-12.5"}) {
+    auto value = json::parseFirst(text);
+    ASSERT_TRUE(value) << text;
+    std::string written = json::write(*value);
+    auto reread = json::parseFirst(written);
+    ASSERT_TRUE(reread) << written;
+    EXPECT_EQ(json::write(*reread), written) << text;
+  }
+  EXPECT_EQ(json::write(json::Value(-0.0)), "0");
+}
+
 struct Sample {
   std::string Name;
   int32_t X = 0;

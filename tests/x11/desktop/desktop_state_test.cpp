@@ -103,10 +103,18 @@ TEST(LinuxForeground, ExecutablePathFollowsTheActivatedWindow) {
   ASSERT_NE(w.window(), 0u);
   ASSERT_NE(termWindow, 0u);
 
-  xdotool({"windowactivate", "--sync", std::to_string(w.window())});
-  EXPECT_EQ(GetActiveWindowExecutablePath(desktop).value_or(""), realPath(testWindowProgram()));
-  xdotool({"windowactivate", "--sync", std::to_string(termWindow)});
-  EXPECT_EQ(GetActiveWindowExecutablePath(desktop).value_or(""), realPath("/usr/bin/xterm"));
+  // xdotool's --sync can give up early on a loaded machine, so the answer is awaited.
+  auto activeProgramBecomes = [&](Window window, const std::string& program) {
+    xdotool({"windowactivate", "--sync", std::to_string(window)});
+    std::string seen;
+    bool reached = waitUntil([&] {
+      seen = GetActiveWindowExecutablePath(desktop).value_or("");
+      return seen == program;
+    });
+    EXPECT_TRUE(reached) << "active window's program: " << seen << ", expected " << program;
+  };
+  activeProgramBecomes(w.window(), realPath(testWindowProgram()));
+  activeProgramBecomes(termWindow, realPath("/usr/bin/xterm"));
 }
 
 TEST(LinuxVirtualDesktop, MovesTargetMinusOneDesktopsRightStoppingAtTheLast) {

@@ -126,6 +126,27 @@ TEST(WorkspaceDocumentTest, ReadingRules) {
   EXPECT_EQ(big->LaunchSequence[0].Step, INT64_MAX);
 }
 
+TEST(WorkspaceDocumentTest, SavedDocumentReadsBackAsTheSameDocument) {
+  // Every way of giving a list that the stored form writes the same way must read the same.
+  const char* documents[] = {
+      R"({"teardown_sequence": [{"type": "command", "executable": "x", "arguments": []}]})",
+      R"({"teardown_sequence": [{"type": "command", "executable": "x", "arguments": null}]})",
+      R"({"teardown_sequence": [{"type": "command", "executable": "x"}]})",
+      R"({"teardown_sequence": [{"type": "command", "arguments": ["a"]}, null]})",
+      R"({"launch_sequence": [{"step": 1, "arguments": []}, {"step": 2, "arguments": null}]})",
+      R"({"launch_sequence": [], "teardown_sequence": []})",
+  };
+  for (const char* text : documents) {
+    auto read = decodeWorkspace(text);
+    ASSERT_TRUE(read) << text;
+    std::string saved = encodeWorkspace(*read);
+    auto reread = decodeWorkspace(saved);
+    ASSERT_TRUE(reread) << saved;
+    EXPECT_EQ(*reread, *read) << text;
+    EXPECT_EQ(encodeWorkspace(*reread), saved) << text;
+  }
+}
+
 TEST(WorkspaceValidateTest, FirstFailureInCheckOrder) {
   auto doc = [](const char* text) { return *decodeWorkspace(text); };
   struct Case {
