@@ -11,6 +11,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 from desktop import Desktop, temporary_home, wait_for  # noqa: E402
+from process_tree import process_tree, stat_fields  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 ANCHOR = os.path.join(ROOT, "bench", "anchor", "bare_webkit_window.py")
@@ -21,30 +22,6 @@ SETTLE_SECONDS = 5
 # Idle means nobody touches the page: it rests its ornaments 30 s after the last input.
 IDLE_SECONDS = 35
 TICKS = os.sysconf("SC_CLK_TCK")
-
-
-def stat_fields(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        text = f.read()
-    name = text[text.index("(") + 1:text.rindex(")")]
-    return name, text.rsplit(")", 1)[1].split()
-
-
-def process_tree(pid):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                parent = int(stat_fields(entry)[1][1])
-            except (OSError, IndexError, ValueError):
-                continue
-            children.setdefault(parent, []).append(int(entry))
-    tree, todo = [], [pid]
-    while todo:
-        current = todo.pop()
-        tree.append(current)
-        todo.extend(children.get(current, []))
-    return tree
 
 
 def cpu_ticks(root):

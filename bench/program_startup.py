@@ -11,29 +11,12 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 from desktop import Desktop, temporary_home  # noqa: E402
+from process_tree import process_tree  # noqa: E402
 from harness import window_pid  # noqa: E402
 from webdriver import WebDriver  # noqa: E402
 
 RUNS = 5
 READY_LINE = "Dynamic IPC Event Hook active"
-
-
-def process_tree(pid):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
-                children.setdefault(parent, []).append(int(entry))
-            except (OSError, IndexError, ValueError):
-                pass
-    tree, todo = [], [pid]
-    while todo:
-        current = todo.pop()
-        tree.append(current)
-        todo.extend(children.get(current, []))
-    return tree
 
 
 def pss_mib(pids):
