@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <thread>
 
+#include "base/text.h"
 #include "os/linux/autostart.h"
 #include "os/linux/posix_locale.h"
 
@@ -26,12 +29,35 @@ Result<std::unique_ptr<ProcessHandle>> startHelper(Processes& processes,
   return processes.start(options);
 }
 
-// Starts the helper and returns once it runs; it is reaped in the background.
-Result<void> startDetached(Processes& processes, std::vector<std::string> argv) {
+// What xdg-open's documented exit statuses mean.
+std::string_view openerFailure(int status) {
+  switch (status) {
+    case 1:
+      return "the target is not valid";
+    case 2:
+      return "the file does not exist";
+    case 3:
+      return "no application is available to open it";
+    case 4:
+      return "the application could not open it";
+    default:
+      return "it failed";
+  }
+}
+
+// Runs the helper for at most `limit`: its start failure or its unsuccessful end within the
+// limit, else nothing. A helper still running then is left to end on its own (and reaped).
+Result<Completion> runWithin(Processes& processes, std::vector<std::string> argv,
+                             std::chrono::milliseconds limit) {
   auto started = startHelper(processes, std::move(argv));
   if (!started) return std::unexpected(started.error());
-  std::thread([handle = std::move(*started)] { (void)handle->wait(); }).detach();
-  return {};
+  auto verdict = std::make_shared<std::promise<Result<Completion>>>();
+  auto future = verdict->get_future();
+  std::thread([handle = std::move(*started), verdict] {
+    verdict->set_value(handle->wait());
+  }).detach();
+  if (future.wait_for(limit) == std::future_status::timeout) return Completion{};
+  return future.get();
 }
 
 // Runs the helper to its end: the failure to start, or its exit status ("exit status 1").
@@ -51,11 +77,14 @@ Result<void> LinuxShell::ShellExecute(WindowHandle, const std::string&, const st
                                       const std::string&, const std::string&, int) {
   // A C string ends at the first NUL: the target would be cut short.
   if (file.find('\0') != std::string::npos) return fail("invalid argument");
-  // The target is one argument of xdg-open, never shell text. xdg-open returns once the
-  // handler is started, or runs on: either way the call does not wait for it.
-  auto started = startDetached(processes_, {"xdg-open", file});
-  if (!started) return failWrap("failed to start xdg-open", started.error());
-  return {};
+  // The target is one argument of xdg-open, never shell text.
+  auto done = runWithin(processes_, {"xdg-open", file}, openerLimit_);
+  if (!done) return failWrap("failed to start xdg-open", done.error());
+  if (done->success()) return {};
+  if (done->signalNumber != 0)
+    return failf("xdg-open could not open {}: {}", quote(file), done->failureText());
+  return failf("xdg-open could not open {}: {} (exit status {})", quote(file),
+               openerFailure(done->exitCode), done->exitCode);
 }
 
 Result<void> LinuxShell::SetWindowsTheme(bool dark) {

@@ -2,15 +2,27 @@
 // Shell services on a freedesktop desktop: xdg-open, the GNOME colour scheme, an XDG autostart
 // entry and the POSIX locale.
 
+#include <chrono>
+
 #include "os/linux/processes.h"
 #include "os/shell.h"
 
 namespace vh::os {
 
+// How long opening waits for xdg-open's verdict. A target with no handler is refused within
+// it; a handler that keeps running in xdg-open's place (a browser started in the foreground)
+// has been found, so the wait ends there without an error.
+inline constexpr std::chrono::milliseconds openerVerdictLimit{5000};
+
 class LinuxShell final : public Shell {
  public:
-  // Opens `file` with xdg-open. The verb, parameters, directory and show command of the
-  // Windows call have no counterpart (every caller passes "open" and empty values).
+  explicit LinuxShell(std::chrono::milliseconds openerLimit = openerVerdictLimit)
+      : openerLimit_(openerLimit) {}
+
+  // Opens `file` with xdg-open and waits up to the opener limit for its verdict, so that a
+  // target nothing can open is an error, as it is on Windows. The verb, parameters, directory
+  // and show command of the Windows call have no counterpart (every caller passes "open" and
+  // empty values).
   Result<void> ShellExecute(WindowHandle owner, const std::string& verb, const std::string& file,
                             const std::string& parameters, const std::string& directory,
                             int showCommand) override;
@@ -22,6 +34,7 @@ class LinuxShell final : public Shell {
  private:
   // Starts the helper programs.
   LinuxProcesses processes_;
+  std::chrono::milliseconds openerLimit_;
 };
 
 }  // namespace vh::os

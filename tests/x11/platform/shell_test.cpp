@@ -76,6 +76,39 @@ TEST_F(LinuxShellTest, OpenFailsWhenXdgOpenCannotBeStarted) {
   EXPECT_FALSE(shell.ShellExecute(0, "open", std::string("a\0b", 3), "", "", SW_SHOW));
 }
 
+TEST_F(LinuxShellTest, OpenReportsATargetNothingCanOpen) {
+  // Stand-ins for xdg-open's verdicts: a refusal, and a handler that runs on in its place.
+  struct Case {
+    std::string opener;
+    std::string error;  // empty: opened
+  };
+  const std::vector<Case> cases = {
+      {"exit 3",
+       "xdg-open could not open \"nohandler://x\": no application is available to "
+       "open it (exit status 3)"},
+      {"exit 4",
+       "xdg-open could not open \"nohandler://x\": the application could not open it "
+       "(exit status 4)"},
+      {"kill -KILL $$", "xdg-open could not open \"nohandler://x\": signal: killed"},
+      {"exit 0", ""},
+      {"sleep 3", ""},
+  };
+  LinuxShell quickShell(std::chrono::milliseconds(300));
+  std::string path = std::getenv("PATH");
+  setenv("PATH", ((home / "bin").string() + ":" + path).c_str(), 1);
+  for (const auto& c : cases) {
+    installTool("xdg-open", c.opener);
+    auto opened = quickShell.ShellExecute(0, "open", "nohandler://x", "", "", SW_SHOW);
+    if (c.error.empty()) {
+      EXPECT_TRUE(opened) << c.opener << ": " << opened.error().message();
+    } else {
+      ASSERT_FALSE(opened) << c.opener;
+      EXPECT_EQ(opened.error().message(), c.error);
+    }
+  }
+  setenv("PATH", path.c_str(), 1);
+}
+
 TEST_F(LinuxShellTest, ThemeSetsTheColourScheme) {
   auto scheme = [] {
     return x11test::runCommand({"gsettings", "get", "org.gnome.desktop.interface", "color-scheme"})
