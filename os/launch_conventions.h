@@ -5,11 +5,16 @@
 // platform: every function may be called from any thread.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/error.h"
 #include "os/processes.h"
 
 namespace vh::os {
+
+// The game stores whose games a workspace can start.
+enum class GameStore { Steam, Xbox, EA, BattleNet };
 
 class LaunchConventions {
  public:
@@ -22,6 +27,9 @@ class LaunchConventions {
   virtual std::vector<std::string> hostOnlyVariablePrefixes() = 0;
   // Where the Battle.net launcher may be installed, the usual location first.
   virtual std::vector<std::string> battleNetLauncherPaths() = 0;
+  // Nothing when the store's games can be started on this platform; otherwise why not, so a
+  // step fails at once with that reason instead of with a missing path (Windows: every store).
+  virtual Result<void> storeAvailable(GameStore store) = 0;
 };
 
 }  // namespace vh::os

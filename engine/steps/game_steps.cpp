@@ -49,6 +49,8 @@ Result<void> executeSteamGameStep(StepRun& run, const LaunchStep& step) {
   std::string uri = allDigits(step.Executable) ? std::string(steamLaunchPrefix) + step.Executable
                                                : step.Executable;
   run.log.logf("Launching Steam game via URL protocol: {}", uri);
+  if (auto available = run.platform.conventions.storeAvailable(os::GameStore::Steam); !available)
+    return failWrap("failed to launch Steam game", available.error());
   return openLaunchAddress(run, step, uri, "failed to launch Steam game");
 }
 
@@ -57,16 +59,23 @@ Result<void> executeXboxGameStep(StepRun& run, const LaunchStep& step) {
                         ? step.Executable
                         : std::string(xboxLaunchPrefix) + step.Executable;
   run.log.logf("Launching Xbox game via URL protocol: {}", uri);
+  if (auto available = run.platform.conventions.storeAvailable(os::GameStore::Xbox); !available)
+    return failWrap("failed to launch Xbox game", available.error());
   return openLaunchAddress(run, step, uri, "failed to launch Xbox game");
 }
 
 Result<void> executeEAGameStep(StepRun& run, const LaunchStep& step) {
   run.log.logf("Launching EA Game: {}", step.Executable);
+  if (auto available = run.platform.conventions.storeAvailable(os::GameStore::EA); !available)
+    return failWrap("failed to launch EA game", available.error());
   return executeApplicationStep(run, step);
 }
 
 Result<void> executeBattleNetGameStep(StepRun& run, const LaunchStep& step) {
   run.log.logf("Launching Battle.net Game: {}", step.Executable);
+  if (auto available = run.platform.conventions.storeAvailable(os::GameStore::BattleNet);
+      !available)
+    return failWrap("failed to launch Battle.net game", available.error());
   std::string code = battleNetGameCode(run, trimSpaceAndQuotes(step.Executable));
   LaunchStep launch = step;
   launch.Executable = games::battleNetLauncher(run.platform.conventions.battleNetLauncherPaths());

@@ -23,4 +23,18 @@ std::vector<std::string> LinuxLaunchConventions::battleNetLauncherPaths() {
           "C:\\Program Files (x86)\\Battle.net\\Battle.net Launcher.exe"};
 }
 
+Result<void> LinuxLaunchConventions::storeAvailable(GameStore store) {
+  switch (store) {
+    case GameStore::Steam:
+      return {};
+    case GameStore::Xbox:
+      return fail("the Xbox app does not exist on Linux");
+    case GameStore::EA:
+      return fail("the EA app does not exist on Linux");
+    case GameStore::BattleNet:
+      return fail("Battle.net does not exist on Linux");
+  }
+  return {};
+}
+
 }  // namespace vh::os

@@ -15,6 +15,8 @@ class LinuxLaunchConventions final : public LaunchConventions {
   // Battle.net has no Linux client. Its Windows locations are kept, so that a launch fails at
   // the start the way a missing client fails on Windows.
   std::vector<std::string> battleNetLauncherPaths() override;
+  // Steam runs here; the Xbox app, the EA app and Battle.net have no Linux client.
+  Result<void> storeAvailable(GameStore store) override;
 };
 
 }  // namespace vh::os

@@ -1,6 +1,7 @@
 #pragma once
 // Launch conventions as plain, scriptable facts.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ class FakeLaunchConventions final : public os::LaunchConventions {
   }
   std::vector<std::string> hostOnlyVariablePrefixes() override { return variablePrefixes; }
   std::vector<std::string> battleNetLauncherPaths() override { return launcherPaths; }
+  // Every store is there unless a test names one that is not.
+  std::optional<os::GameStore> missingStore;
+  Result<void> storeAvailable(os::GameStore store) override {
+    if (missingStore == store) return fail("the store does not exist here");
+    return {};
+  }
 };
 
 }  // namespace vh::testing

@@ -90,6 +90,35 @@ TEST_F(GameStepsTest, ShellFailuresAreWrappedPerStore) {
   EXPECT_EQ(xbox.error().message(), "failed to launch Xbox game: xdg-open: exit 4");
 }
 
+TEST_F(GameStepsTest, AStoreThePlatformLacksFailsAtOnceStartingNothing) {
+  struct Case {
+    os::GameStore store;
+    std::string type;
+    Result<void> (*execute)(StepRun&, const LaunchStep&);
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {os::GameStore::Steam, "steam_game", executeSteamGameStep, "failed to launch Steam game"},
+      {os::GameStore::Xbox, "xbox_game", executeXboxGameStep, "failed to launch Xbox game"},
+      {os::GameStore::EA, "ea_game", executeEAGameStep, "failed to launch EA game"},
+      {os::GameStore::BattleNet, "battlenet_game", executeBattleNetGameStep,
+       "failed to launch Battle.net game"},
+  };
+  std::vector<std::string> opened;
+  fakes.shell.onOpen = [&](const std::string& target) -> Result<void> {
+    opened.push_back(target);
+    return {};
+  };
+  for (const auto& c : cases) {
+    fakes.conventions.missingStore = c.store;
+    auto launched = c.execute(harness.run(), gameStep(c.type, "C:\\Games\\Game\\game.exe"));
+    ASSERT_FALSE(launched) << c.type;
+    EXPECT_EQ(launched.error().message(), c.error + ": the store does not exist here");
+  }
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(fakes.processes.starts().empty());
+}
+
 TEST_F(GameStepsTest, StoreGameWindowIsFoundByTitleAndItsOwnerFiled) {
   fakes.desktop.addWindow(
       FakeWindow{.handle = 9, .title = "Dota 2", .pid = 4242, .appearsAfterEnumerations = 2});

@@ -31,5 +31,20 @@ TEST(LinuxLaunchConventionsTest, BattleNetLauncherLocationsAreTheWindowsOnes) {
                                 "C:\\Program Files (x86)\\Battle.net\\Battle.net Launcher.exe"}));
 }
 
+TEST(LinuxLaunchConventionsTest, OnlySteamRunsHereAndTheOthersSaySo) {
+  LinuxLaunchConventions conventions;
+  EXPECT_TRUE(conventions.storeAvailable(GameStore::Steam));
+  const std::pair<GameStore, std::string> missing[] = {
+      {GameStore::Xbox, "the Xbox app does not exist on Linux"},
+      {GameStore::EA, "the EA app does not exist on Linux"},
+      {GameStore::BattleNet, "Battle.net does not exist on Linux"},
+  };
+  for (const auto& [store, reason] : missing) {
+    auto available = conventions.storeAvailable(store);
+    ASSERT_FALSE(available) << reason;
+    EXPECT_EQ(available.error().message(), reason);
+  }
+}
+
 }  // namespace
 }  // namespace vh::os
