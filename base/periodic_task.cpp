@@ -34,8 +34,9 @@ void PeriodicTask::run(Clock& clock, Clock::time_point next, std::chrono::nanose
   while (waitUntil(clock, next)) {
     tick();
     next += period;
-    // After a long tick, the next one comes a full period later rather than in a burst.
-    if (Clock::time_point now = clock.now(); next <= now) next = now + period;
+    // A tick that ran past the next deadline is followed by one more at once, never by a burst:
+    // when whole periods were missed, the next one comes a full period after now.
+    if (Clock::time_point now = clock.now(); next + period <= now) next = now + period;
   }
 }
 
