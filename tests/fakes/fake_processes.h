@@ -20,6 +20,21 @@ struct ProgramScript {
   std::string errorText;
 };
 
+// A program that runs and ends with the exit code, writing the text to its error stream.
+inline ProgramScript exitsWith(int code, std::string errorText = "") {
+  ProgramScript script;
+  script.exitCode = code;
+  script.errorText = std::move(errorText);
+  return script;
+}
+
+// A program whose start fails with the message.
+inline ProgramScript failsToStart(std::string message) {
+  ProgramScript script;
+  script.startError = std::move(message);
+  return script;
+}
+
 struct KillRequest {
   std::string imageName;
   bool force;

@@ -10,23 +10,12 @@ namespace vh {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::exitsWith;
+using testing::failsToStart;
 using testing::FakePlatform;
 using testing::FakeWindow;
 using testing::LogCollector;
 using testing::ProgramScript;
-
-ProgramScript exitsWith(int code, std::string errorText = "") {
-  ProgramScript script;
-  script.exitCode = code;
-  script.errorText = std::move(errorText);
-  return script;
-}
-
-ProgramScript failsToStart(std::string message) {
-  ProgramScript script;
-  script.startError = std::move(message);
-  return script;
-}
 
 LaunchStep application(int64_t number, std::string program) {
   LaunchStep s;

@@ -10,24 +10,13 @@
 namespace vh {
 namespace {
 
+using testing::exitsWith;
+using testing::failsToStart;
 using testing::FakePlatform;
 using testing::FakeWindow;
 using testing::LogCollector;
 using testing::ProgramScript;
 using testing::StepRunHarness;
-
-ProgramScript exitsWith(int code, std::string errorText = "") {
-  ProgramScript script;
-  script.exitCode = code;
-  script.errorText = std::move(errorText);
-  return script;
-}
-
-ProgramScript failsToStart(std::string message) {
-  ProgramScript script;
-  script.startError = std::move(message);
-  return script;
-}
 
 LaunchStep step(std::string type, std::string executable, std::vector<std::string> args = {}) {
   LaunchStep s;
