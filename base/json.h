@@ -12,14 +12,17 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "base/error.h"
 #include "base/list.h"
+#include "base/text.h"
 
 namespace vh::json {
 
@@ -31,29 +34,145 @@ Result<Value> parseFirst(std::string_view text);
 // Serialises with the writing rules; indent false gives the compact one-line form.
 std::string write(const Value& value, bool indent = true);
 
-// One field of a record: its key and how to read a JSON value into it.
-struct Field {
+// Deeper nesting than the readers accept (1000 levels), found before parsing so that a hostile
+// file cannot exhaust the stack of a recursive parser.
+bool nestingTooDeep(std::string_view text);
+
+// The reading rules below are written once for every kind of value they read: json::Value (a
+// parsed tree, or a bridge message) and json::Node (a stored document read in one pass,
+// base/json_document.h).
+
+// One field of a record: its key and how to read a value into it.
+template <class V>
+struct BasicField {
   std::string_view key;
-  std::function<Result<void>(const Value& value, const std::string& path)> read;
+  std::function<Result<void>(const V& value, const std::string& path)> read;
 };
+using Field = BasicField<Value>;
+
+// The error for a value of the wrong JSON type.
+template <class V>
+Error typeError(const V& value, const std::string& path, std::string_view type) {
+  std::string kind;
+  switch (value.type()) {
+    case Value::value_t::string:
+      kind = "string";
+      break;
+    case Value::value_t::boolean:
+      kind = "bool";
+      break;
+    case Value::value_t::array:
+      kind = "array";
+      break;
+    case Value::value_t::object:
+      kind = "object";
+      break;
+    case Value::value_t::null:
+      kind = "null";
+      break;
+    default:
+      kind = "number " + value.dump();
+  }
+  if (path.empty())
+    return Error(fmt::format("json: cannot unmarshal {} into value of type {}", kind, type));
+  return Error(
+      fmt::format("json: cannot unmarshal {} into field \"{}\" of type {}", kind, path, type));
+}
 
 // Reads a JSON object into a record's fields by the reading rules. `path` names the record in
 // error messages ("" for the document itself).
-Result<void> readObject(const Value& value, const std::string& path,
-                        std::initializer_list<Field> fields);
+template <class V>
+Result<void> readObject(const V& value, const std::string& path,
+                        std::initializer_list<BasicField<V>> fields) {
+  if (value.is_null()) return {};
+  if (!value.is_object()) return std::unexpected(typeError(value, path, "object"));
+  std::string fieldPath;  // one buffer for the paths of all fields of the record
+  for (const auto& [key, item] : value.items()) {
+    const BasicField<V>* match = nullptr;
+    for (const auto& f : fields) {
+      if (f.key == key) {
+        match = &f;
+        break;
+      }
+    }
+    if (!match) {
+      for (const auto& f : fields) {
+        if (equalFold(f.key, key)) {
+          match = &f;
+          break;
+        }
+      }
+    }
+    if (!match) continue;  // unknown keys are ignored
+    fieldPath.assign(path);
+    if (!path.empty()) fieldPath += '.';
+    fieldPath.append(match->key);
+    if (auto r = match->read(item, fieldPath); !r) return r;
+  }
+  return {};
+}
 
-Result<void> readValue(const Value& value, std::string& out, const std::string& path);
-Result<void> readValue(const Value& value, int64_t& out, const std::string& path);
-Result<void> readValue(const Value& value, int32_t& out, const std::string& path);
-Result<void> readValue(const Value& value, uint32_t& out, const std::string& path);
-Result<void> readValue(const Value& value, bool& out, const std::string& path);
-Result<void> readValue(const Value& value, double& out, const std::string& path);
+template <class V>
+Result<void> readValue(const V& value, std::string& out, const std::string& path) {
+  if (value.is_null()) return {};
+  if (!value.is_string()) return std::unexpected(typeError(value, path, "string"));
+  out = value.template get<std::string>();
+  return {};
+}
 
-// The error for a value of the wrong JSON type.
-Error typeError(const Value& value, const std::string& path, std::string_view type);
+template <class V, class T>
+Result<void> readInteger(const V& value, T& out, const std::string& path, std::string_view type) {
+  if (value.is_null()) return {};
+  if (value.is_number_integer()) {
+    if (value.is_number_unsigned()) {
+      uint64_t u = value.template get<uint64_t>();
+      if (u > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+        return std::unexpected(typeError(value, path, type));
+      out = static_cast<T>(u);
+      return {};
+    }
+    int64_t i = value.template get<int64_t>();
+    if (i < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+        (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+      return std::unexpected(typeError(value, path, type));
+    out = static_cast<T>(i);
+    return {};
+  }
+  // Fractions, exponents and every other type make the document unreadable.
+  return std::unexpected(typeError(value, path, type));
+}
 
-template <class T>
-Result<void> readValue(const Value& value, std::optional<T>& out, const std::string& path) {
+template <class V>
+Result<void> readValue(const V& value, int64_t& out, const std::string& path) {
+  return readInteger(value, out, path, "int64");
+}
+template <class V>
+Result<void> readValue(const V& value, int32_t& out, const std::string& path) {
+  return readInteger(value, out, path, "int32");
+}
+template <class V>
+Result<void> readValue(const V& value, uint32_t& out, const std::string& path) {
+  return readInteger(value, out, path, "uint32");
+}
+
+template <class V>
+Result<void> readValue(const V& value, bool& out, const std::string& path) {
+  if (value.is_null()) return {};
+  if (!value.is_boolean()) return std::unexpected(typeError(value, path, "bool"));
+  out = value.template get<bool>();
+  return {};
+}
+
+template <class V>
+Result<void> readValue(const V& value, double& out, const std::string& path) {
+  if (value.is_null()) return {};
+  if (!value.is_number()) return std::unexpected(typeError(value, path, "float64"));
+  out = value.template get<double>();
+  return {};
+}
+
+template <class V, class T>
+Result<void> readValue(const V& value, std::optional<T>& out, const std::string& path) {
   if (value.is_null()) {
     out.reset();
     return {};
@@ -65,8 +184,8 @@ Result<void> readValue(const Value& value, std::optional<T>& out, const std::str
   return {};
 }
 
-template <class T>
-Result<void> readValue(const Value& value, List<T>& out, const std::string& path) {
+template <class V, class T>
+Result<void> readValue(const V& value, List<T>& out, const std::string& path) {
   if (value.is_null()) {
     out.setNull();
     return {};
@@ -83,12 +202,12 @@ Result<void> readValue(const Value& value, List<T>& out, const std::string& path
   return {};
 }
 
-// A Field that reads into `target` with the readValue overload for its type.
-template <class T>
-Field field(std::string_view key, T& target) {
-  return Field{key, [&target](const Value& v, const std::string& path) {
-                 return readValue(v, target, path);
-               }};
+// A field that reads into `target` with the readValue overload for its type.
+template <class V = Value, class T>
+BasicField<V> field(std::string_view key, T& target) {
+  return BasicField<V>{key, [&target](const V& v, const std::string& path) {
+                         return readValue(v, target, path);
+                       }};
 }
 
 // Writing helpers for records.

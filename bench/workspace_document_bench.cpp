@@ -1,6 +1,13 @@
-// Decoding, validating and re-encoding a realistic 50-step workspace document.
+// Decoding, validating and re-encoding a realistic 50-step workspace document, against an anchor:
+// the JSON library's own round trip of the same text (nlohmann: parse into its tree, dump with an
+// indent), which keeps none of the document's rules.
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -49,4 +56,50 @@ void BM_DecodeValidateEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeValidateEncode);
 
+void BM_AnchorLibraryRoundTrip(benchmark::State& state) {
+  const std::string text = realisticDocument();
+  for (auto _ : state) {
+    auto value = nlohmann::ordered_json::parse(text);
+    std::string out = value.dump(2);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["documents/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AnchorLibraryRoundTrip);
+
+// The console report, then one line with both figures and their ratio.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      auto rate = run.counters.find("documents/s");
+      if (rate != run.counters.end()) rates_[run.benchmark_name()] = rate->second.value;
+    }
+  }
+  void summarise() const {
+    auto ours = rates_.find("BM_DecodeValidateEncode");
+    auto anchor = rates_.find("BM_AnchorLibraryRoundTrip");
+    if (ours == rates_.end() || anchor == rates_.end()) return;
+    std::printf("documents per second (decode + validate + encode): vornhall %.0f, anchor %.0f "
+                "(the library's own parse + dump), ratio %.2f\n",
+                ours->second, anchor->second, ours->second / anchor->second);
+  }
+
+ private:
+  std::map<std::string, double> rates_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.summarise();
+  benchmark::Shutdown();
+  return 0;
+}

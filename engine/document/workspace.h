@@ -10,6 +10,7 @@
 
 #include "base/error.h"
 #include "base/json.h"
+#include "base/json_document.h"
 #include "base/list.h"
 
 namespace vh {
@@ -80,15 +81,18 @@ struct Workspace {
   bool operator==(const Workspace&) const = default;
 };
 
-// Reading and writing by the document's JSON rules.
+// Reading and writing by the document's JSON rules, from a parsed tree (a bridge message) or a
+// document read in one pass (a stored file).
 Result<void> readValue(const json::Value& value, WindowRules& out, const std::string& path);
 Result<void> readValue(const json::Value& value, LaunchStep& out, const std::string& path);
 Result<void> readValue(const json::Value& value, TeardownStep& out, const std::string& path);
 Result<void> readValue(const json::Value& value, Workspace& out, const std::string& path);
+Result<void> readValue(const json::Node& value, WindowRules& out, const std::string& path);
+Result<void> readValue(const json::Node& value, LaunchStep& out, const std::string& path);
+Result<void> readValue(const json::Node& value, TeardownStep& out, const std::string& path);
+Result<void> readValue(const json::Node& value, Workspace& out, const std::string& path);
 
-json::Value toJson(const WindowRules& rules);
-json::Value toJson(const LaunchStep& step);
-json::Value toJson(const TeardownStep& step);
+// The stored form as a JSON value (for the page).
 json::Value toJson(const Workspace& workspace);
 
 // Decodes the first JSON value of the text into a fresh document (no validation).

@@ -1,92 +1,206 @@
 #include "engine/document/workspace.h"
 
+#include "base/json_document.h"
+#include "base/json_writer.h"
+
 namespace vh {
 
-Result<void> readValue(const json::Value& value, WindowRules& out, const std::string& path) {
-  return json::readObject(
-      value, path,
-      {json::field("title_match", out.TitleMatch), json::field("monitor", out.Monitor),
-       json::field("x", out.X), json::field("y", out.Y), json::field("width", out.Width),
-       json::field("height", out.Height)});
+namespace {
+
+// The records' fields, for both kinds of value (see base/json.h).
+
+template <class V>
+Result<void> readFields(const V& value, WindowRules& out, const std::string& path) {
+  return json::readObject(value, path,
+                          {json::field<V>("title_match", out.TitleMatch),
+                           json::field<V>("monitor", out.Monitor), json::field<V>("x", out.X),
+                           json::field<V>("y", out.Y), json::field<V>("width", out.Width),
+                           json::field<V>("height", out.Height)});
 }
 
-Result<void> readValue(const json::Value& value, LaunchStep& out, const std::string& path) {
+template <class V>
+Result<void> readFields(const V& value, LaunchStep& out, const std::string& path) {
   return json::readObject(
       value, path,
-      {json::field("step", out.Step), json::field("type", out.Type),
-       json::field("executable", out.Executable), json::field("arguments", out.Arguments),
-       json::field("wait_for_completion", out.WaitForCompletion),
-       json::field("window_rules", out.WindowRules),
-       json::field("timeout_seconds", out.TimeoutSeconds)});
+      {json::field<V>("step", out.Step), json::field<V>("type", out.Type),
+       json::field<V>("executable", out.Executable), json::field<V>("arguments", out.Arguments),
+       json::field<V>("wait_for_completion", out.WaitForCompletion),
+       json::field<V>("window_rules", out.WindowRules),
+       json::field<V>("timeout_seconds", out.TimeoutSeconds)});
 }
 
-Result<void> readValue(const json::Value& value, TeardownStep& out, const std::string& path) {
+template <class V>
+Result<void> readFields(const V& value, TeardownStep& out, const std::string& path) {
   auto read = json::readObject(
       value, path,
-      {json::field("type", out.Type), json::field("executable", out.Executable),
-       json::field("arguments", out.Arguments), json::field("process_name", out.ProcessName)});
+      {json::field<V>("type", out.Type), json::field<V>("executable", out.Executable),
+       json::field<V>("arguments", out.Arguments),
+       json::field<V>("process_name", out.ProcessName)});
   // The stored form leaves empty teardown arguments out, so "[]" reads as never set: otherwise
   // a saved document would read back as a different one.
   if (read && out.Arguments.empty()) out.Arguments.setNull();
   return read;
 }
 
-Result<void> readValue(const json::Value& value, Workspace& out, const std::string& path) {
+template <class V>
+Result<void> readFields(const V& value, Workspace& out, const std::string& path) {
   return json::readObject(
       value, path,
-      {json::field("workspace_id", out.WorkspaceID), json::field("name", out.Name),
-       json::field("hotkey", out.Hotkey), json::field("launch_sequence", out.LaunchSequence),
-       json::field("teardown_sequence", out.TeardownSequence),
-       json::field("virtual_desktop", out.VirtualDesktop), json::field("icon", out.Icon)});
+      {json::field<V>("workspace_id", out.WorkspaceID), json::field<V>("name", out.Name),
+       json::field<V>("hotkey", out.Hotkey), json::field<V>("launch_sequence", out.LaunchSequence),
+       json::field<V>("teardown_sequence", out.TeardownSequence),
+       json::field<V>("virtual_desktop", out.VirtualDesktop), json::field<V>("icon", out.Icon)});
 }
 
-json::Value toJson(const WindowRules& rules) {
-  json::Value v = json::Value::object();
-  v["title_match"] = rules.TitleMatch;
-  v["monitor"] = rules.Monitor;
-  v["x"] = rules.X;
-  v["y"] = rules.Y;
-  v["width"] = rules.Width;
-  v["height"] = rules.Height;
-  return v;
+}  // namespace
+
+Result<void> readValue(const json::Value& value, WindowRules& out, const std::string& path) {
+  return readFields(value, out, path);
+}
+Result<void> readValue(const json::Value& value, LaunchStep& out, const std::string& path) {
+  return readFields(value, out, path);
+}
+Result<void> readValue(const json::Value& value, TeardownStep& out, const std::string& path) {
+  return readFields(value, out, path);
+}
+Result<void> readValue(const json::Value& value, Workspace& out, const std::string& path) {
+  return readFields(value, out, path);
 }
 
-json::Value toJson(const LaunchStep& step) {
-  json::Value v = json::Value::object();
-  v["step"] = step.Step;
-  v["type"] = step.Type;
-  v["executable"] = step.Executable;
-  v["arguments"] = json::listValue(step.Arguments);
-  if (step.WaitForCompletion) v["wait_for_completion"] = true;
-  if (step.WindowRules) v["window_rules"] = toJson(*step.WindowRules);
-  if (step.TimeoutSeconds != 0) v["timeout_seconds"] = step.TimeoutSeconds;
-  return v;
+Result<void> readValue(const json::Node& value, WindowRules& out, const std::string& path) {
+  return readFields(value, out, path);
+}
+Result<void> readValue(const json::Node& value, LaunchStep& out, const std::string& path) {
+  return readFields(value, out, path);
+}
+Result<void> readValue(const json::Node& value, TeardownStep& out, const std::string& path) {
+  return readFields(value, out, path);
+}
+Result<void> readValue(const json::Node& value, Workspace& out, const std::string& path) {
+  return readFields(value, out, path);
 }
 
-json::Value toJson(const TeardownStep& step) {
-  json::Value v = json::Value::object();
-  v["type"] = step.Type;
-  if (!step.Executable.empty()) v["executable"] = step.Executable;
-  if (!step.Arguments.empty()) v["arguments"] = json::listValue(step.Arguments);
-  if (!step.ProcessName.empty()) v["process_name"] = step.ProcessName;
-  return v;
+namespace {
+
+// The stored form is written straight from the records, keys in field order.
+
+void write(json::Writer& out, const LaunchStep& step);
+void write(json::Writer& out, const TeardownStep& step);
+
+void writeStrings(json::Writer& out, const List<std::string>& list) {
+  if (list.isNull()) return out.null();
+  out.beginArray();
+  for (const auto& item : list) out.string(item);
+  out.endArray();
 }
+
+template <class T>
+void writeList(json::Writer& out, const List<T>& list) {
+  if (list.isNull()) return out.null();
+  out.beginArray();
+  for (const auto& item : list) write(out, item);
+  out.endArray();
+}
+
+void write(json::Writer& out, const WindowRules& rules) {
+  out.beginObject();
+  out.key("title_match");
+  out.string(rules.TitleMatch);
+  out.key("monitor");
+  out.integer(rules.Monitor);
+  out.key("x");
+  out.integer(rules.X);
+  out.key("y");
+  out.integer(rules.Y);
+  out.key("width");
+  out.integer(rules.Width);
+  out.key("height");
+  out.integer(rules.Height);
+  out.endObject();
+}
+
+void write(json::Writer& out, const LaunchStep& step) {
+  out.beginObject();
+  out.key("step");
+  out.integer(step.Step);
+  out.key("type");
+  out.string(step.Type);
+  out.key("executable");
+  out.string(step.Executable);
+  out.key("arguments");
+  writeStrings(out, step.Arguments);
+  if (step.WaitForCompletion) {
+    out.key("wait_for_completion");
+    out.boolean(true);
+  }
+  if (step.WindowRules) {
+    out.key("window_rules");
+    write(out, *step.WindowRules);
+  }
+  if (step.TimeoutSeconds != 0) {
+    out.key("timeout_seconds");
+    out.integer(step.TimeoutSeconds);
+  }
+  out.endObject();
+}
+
+void write(json::Writer& out, const TeardownStep& step) {
+  out.beginObject();
+  out.key("type");
+  out.string(step.Type);
+  if (!step.Executable.empty()) {
+    out.key("executable");
+    out.string(step.Executable);
+  }
+  if (!step.Arguments.empty()) {
+    out.key("arguments");
+    writeStrings(out, step.Arguments);
+  }
+  if (!step.ProcessName.empty()) {
+    out.key("process_name");
+    out.string(step.ProcessName);
+  }
+  out.endObject();
+}
+
+void write(json::Writer& out, const Workspace& workspace) {
+  out.beginObject();
+  out.key("workspace_id");
+  out.string(workspace.WorkspaceID);
+  out.key("name");
+  out.string(workspace.Name);
+  out.key("hotkey");
+  out.string(workspace.Hotkey);
+  out.key("launch_sequence");
+  writeList(out, workspace.LaunchSequence);
+  out.key("teardown_sequence");
+  writeList(out, workspace.TeardownSequence);
+  if (workspace.VirtualDesktop != 0) {
+    out.key("virtual_desktop");
+    out.integer(workspace.VirtualDesktop);
+  }
+  if (!workspace.Icon.empty()) {
+    out.key("icon");
+    out.string(workspace.Icon);
+  }
+  out.endObject();
+}
+
+}  // namespace
 
 json::Value toJson(const Workspace& workspace) {
-  json::Value v = json::Value::object();
-  v["workspace_id"] = workspace.WorkspaceID;
-  v["name"] = workspace.Name;
-  v["hotkey"] = workspace.Hotkey;
-  v["launch_sequence"] =
-      json::listValue(workspace.LaunchSequence, [](const LaunchStep& s) { return toJson(s); });
-  v["teardown_sequence"] =
-      json::listValue(workspace.TeardownSequence, [](const TeardownStep& s) { return toJson(s); });
-  if (workspace.VirtualDesktop != 0) v["virtual_desktop"] = workspace.VirtualDesktop;
-  if (!workspace.Icon.empty()) v["icon"] = workspace.Icon;
-  return v;
+  // The stored form read back: one description of the keys and their order.
+  return json::parseFirst(encodeWorkspace(workspace)).value_or(json::Value::object());
 }
 
 Result<Workspace> decodeWorkspace(std::string_view text) {
+  // Read in one pass when the text allows; otherwise through the general parser, which also
+  // words the syntax errors. Both give the same document.
+  if (auto document = json::Document::parse(text)) {
+    Workspace workspace;
+    if (auto r = readValue(document->root(), workspace, ""); !r) return std::unexpected(r.error());
+    return workspace;
+  }
   auto value = json::parseFirst(text);
   if (!value) return std::unexpected(value.error());
   Workspace workspace;
@@ -95,7 +209,10 @@ Result<Workspace> decodeWorkspace(std::string_view text) {
 }
 
 std::string encodeWorkspace(const Workspace& workspace) {
-  return json::write(toJson(workspace));
+  json::Writer out;
+  out.reserve(512 + 256 * workspace.LaunchSequence.size());
+  write(out, workspace);
+  return out.take();
 }
 
 }  // namespace vh

@@ -1,0 +1,58 @@
+#include "base/json_document.h"
+
+#include <gtest/gtest.h>
+
+namespace vh {
+namespace {
+
+// A text the one-pass reader reads must give exactly the general parser's value, including
+// the value's number kinds (nlohmann compares 1 and 1u as equal, so the kinds are compared
+// through their dumps too).
+void expectSameAsGeneralParser(std::string_view text) {
+  auto document = json::Document::parse(text);
+  ASSERT_TRUE(document) << text;
+  auto general = json::parseFirst(text);
+  ASSERT_TRUE(general) << text;
+  json::Value read = json::toValue(document->root());
+  EXPECT_EQ(read, *general) << text;
+  EXPECT_EQ(read.dump(), general->dump()) << text;
+}
+
+TEST(JsonDocumentTest, ReadsWhatTheGeneralParserReadsTheSameWay) {
+  const char* texts[] = {
+      R"({"a": [1, -2, 3.5, true, false, null, "x"], "b": {}, "c": []})",
+      " \t\r\n{\"nested\": {\"deeper\": [[[]], {\"k\": \"v\"}]}}",
+      R"("escapes \" \\ \/ \b \f \n \r \t \u0041 \u00e9 \u2713 \ud83d\ude00 \u0000")",
+      "\"UTF-8 as it is: é ✓ 😀\"",
+      // Numbers: kinds and the integers that do not fit 64 bits.
+      "[0, -0, 18446744073709551615, 18446744073709551616, -9223372036854775808,"
+      " -9223372036854775809, 1e2, 1E+2, 1.5e-3, -0.0, 1.7976931348623157e308]",
+      // A key given twice keeps its first place and its last value.
+      R"({"name": "a", "Name": "b", "name": "c"})",
+      R"({"k": {"x": 1}, "k": [2]})",
+      // Only the first value counts.
+      "01",
+      "1 [[[[ not json",
+      "{\"a\": 1} trailing {",
+      "truex",
+      "\"\"",
+  };
+  for (const char* text : texts) expectSameAsGeneralParser(text);
+}
+
+TEST(JsonDocumentTest, LeavesEverythingElseToTheGeneralParser) {
+  const char* texts[] = {
+      "",      "   ",         "{",          "{\"a\" 1}",  "{\"a\": 1,}", "[1 2]",    "[01]",
+      "[1.]",  "[.5]",        "[+1]",       "[-]",        "[1e]",        "[truex]", "{1: 2}",
+      "nul",   "\"\\x\"",     "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"a\nb\"",
+      "\"\xff\"", "\"\xc0\xaf\"", "\"\xed\xa0\x80\"",  // invalid UTF-8: overlong, surrogate
+      "\xEF\xBB\xBF{}",  // a byte-order mark: the general parser's business
+      "1e400",  // no finite double
+  };
+  for (const char* text : texts) EXPECT_FALSE(json::Document::parse(text)) << text;
+  EXPECT_FALSE(json::Document::parse(std::string(1001, '[') + std::string(1001, ']')));
+  EXPECT_TRUE(json::Document::parse(std::string(1000, '[') + std::string(1000, ']')));
+}
+
+}  // namespace
+}  // namespace vh
