@@ -1,6 +1,8 @@
 #include "app/services/docker.h"
 
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -86,8 +88,22 @@ std::string DockerStatusChecker::runDockerInfo() {
   options.program = "docker";
   options.arguments = {"info"};
   options.hideWindow = true;
-  auto done = os::runToEnd(processes_, options);
-  return done && done->success() ? "Running" : "Not Running";
+  auto started = processes_.start(options);
+  if (!started) return "Not Running";
+  // The wait runs beside us so the limit can end it; the waiter owns the handle and reaps the
+  // process once it has been ended.
+  std::shared_ptr<os::ProcessHandle> handle = std::move(*started);
+  auto verdict = std::make_shared<std::promise<bool>>();
+  auto answered = verdict->get_future();
+  std::thread([handle, verdict] {
+    auto done = handle->wait();
+    verdict->set_value(done && done->success());
+  }).detach();
+  if (answered.wait_for(limit_) == std::future_status::timeout) {
+    (void)handle->terminate();
+    return "Not Running";
+  }
+  return answered.get() ? "Running" : "Not Running";
 }
 
 void runDockerAutoStart(DockerStatusChecker& status, os::Processes& processes,

@@ -2,6 +2,7 @@
 // Starting Docker Desktop, asking whether the Docker engine runs, and the two one-shot start-up
 // tasks that apply the auto-start settings.
 
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -19,12 +20,19 @@ namespace vh {
 std::string StartDocker(os::Processes& processes, const LogFunction& log,
                         const os::StartOptions& start);
 
-// "Running" when `docker info` ends with exit status 0, otherwise "Not Running". At most one
-// `docker info` runs at a time: callers that arrive while it runs share its answer, so a hung
-// engine cannot pile up processes. Answers are never kept beyond that one run.
+// "Running" when `docker info` ends with exit status 0 within the time limit, otherwise "Not
+// Running". At most one `docker info` runs at a time: callers that arrive while it runs share its
+// answer, so a hung engine cannot pile up processes. Answers are never kept beyond that one run.
 class DockerStatusChecker {
  public:
-  explicit DockerStatusChecker(os::Processes& processes) : processes_(processes) {}
+  // A healthy engine answers in well under a second even on a loaded machine; one that takes
+  // longer is starting or hung, and cannot serve a workspace either. The page asks from its
+  // call workers, so the limit also bounds how long a status call holds one.
+  static constexpr std::chrono::milliseconds defaultLimit{3000};
+
+  explicit DockerStatusChecker(os::Processes& processes,
+                               std::chrono::milliseconds limit = defaultLimit)
+      : processes_(processes), limit_(limit) {}
   std::string CheckDockerStatus();
   // Callers inside CheckDockerStatus right now, the one running the command included.
   size_t callersWaiting();
@@ -33,6 +41,7 @@ class DockerStatusChecker {
   std::string runDockerInfo();
 
   os::Processes& processes_;
+  std::chrono::milliseconds limit_;
   std::mutex mu_;
   std::optional<std::shared_future<std::string>> inFlight_;
   size_t waiting_ = 0;

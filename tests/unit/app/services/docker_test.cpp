@@ -43,10 +43,15 @@ ProgramScript startFailure(std::string text) {
   return script;
 }
 
-// A process table whose processes end only when the test releases them, to hold a
-// `docker info` in flight.
+// A process table whose processes end only when the test releases them or they are ended, to
+// hold a `docker info` in flight.
 class GatedProcesses final : public os::Processes {
  public:
+  ~GatedProcesses() override {
+    // The checker's waiter may still hold a handle for a moment after answering.
+    std::unique_lock lock(mu_);
+    changed_.wait(lock, [&] { return liveHandles_ == 0; });
+  }
   void release() {
     std::lock_guard lock(mu_);
     released_ = true;
@@ -56,10 +61,15 @@ class GatedProcesses final : public os::Processes {
     std::lock_guard lock(mu_);
     return starts_;
   }
+  size_t terminations() const {
+    std::lock_guard lock(mu_);
+    return terminations_;
+  }
 
   Result<std::unique_ptr<os::ProcessHandle>> start(const os::StartOptions&) override {
     std::lock_guard lock(mu_);
     ++starts_;
+    ++liveHandles_;
     return std::make_unique<Handle>(*this);
   }
   Result<std::unique_ptr<os::ProcessHandle>> open(os::ProcessId) override { return fail("no"); }
@@ -70,13 +80,24 @@ class GatedProcesses final : public os::Processes {
  private:
   struct Handle final : os::ProcessHandle {
     explicit Handle(GatedProcesses& table) : table(table) {}
+    ~Handle() override {
+      std::lock_guard lock(table.mu_);
+      --table.liveHandles_;
+      table.changed_.notify_all();
+    }
     os::ProcessId pid() const override { return 1; }
     Result<os::Completion> wait() override {
       std::unique_lock lock(table.mu_);
       table.changed_.wait(lock, [&] { return table.released_; });
       return os::Completion{};
     }
-    Result<void> terminate() override { return {}; }
+    Result<void> terminate() override {
+      std::lock_guard lock(table.mu_);
+      ++table.terminations_;
+      table.released_ = true;
+      table.changed_.notify_all();
+      return {};
+    }
     GatedProcesses& table;
   };
 
@@ -84,6 +105,8 @@ class GatedProcesses final : public os::Processes {
   std::condition_variable changed_;
   bool released_ = false;
   size_t starts_ = 0;
+  size_t terminations_ = 0;
+  size_t liveHandles_ = 0;
 };
 
 TEST(DockerTest, StartDockerWithoutDockerDesktopReportsItMissing) {
@@ -161,6 +184,14 @@ TEST(DockerTest, ConcurrentChecksShareOneDockerInfo) {
   // The answer is not kept: the next check asks again.
   EXPECT_EQ(checker.CheckDockerStatus(), "Running");
   EXPECT_EQ(processes.startCount(), 2u);
+}
+
+TEST(DockerTest, ADockerInfoThatHangsIsEndedAtTheLimitAndCountsAsNotRunning) {
+  GatedProcesses processes;
+  DockerStatusChecker checker(processes, std::chrono::milliseconds(20));
+  EXPECT_EQ(checker.CheckDockerStatus(), "Not Running");
+  EXPECT_EQ(processes.terminations(), 1u);
+  EXPECT_EQ(checker.callersWaiting(), 0u);
 }
 
 TEST(DockerTest, AutoStartStartsDockerDesktopOnlyWhenTheEngineIsDown) {
