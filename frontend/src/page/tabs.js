@@ -1,7 +1,7 @@
 // Tab switching and the navigation menu. Views register with their tab's id what to do when
 // the tab is shown, and, for a menu item, what its click does first; this module knows no view.
 import { backend } from '../backend/facade.js';
-import { MANUAL_URL } from '../lib/config.js';
+import { manualAddress } from '../lib/config.js';
 import { state } from './state.js';
 
 const views = new Map();
@@ -27,7 +27,7 @@ export function wireNavigation() {
   for (const item of document.querySelectorAll('.nav-item')) {
     item.addEventListener('click', () => {
       if (item.id === 'nav-btn-manual') {
-        backend.openURL(MANUAL_URL).catch(() => {});
+        backend.openURL(manualAddress()).catch(() => {});
         return;
       }
       const id = item.dataset.tab;

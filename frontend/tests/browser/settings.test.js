@@ -36,7 +36,8 @@ describe('settings pane', () => {
       'log-msg system',
     ]);
 
-    // The manual opens in a new browser tab; the test only records the request.
+    // The manual, a page shipped beside this one, opens in a new browser tab; the test only
+    // records the request.
     await page.evaluate(() => {
       window.open = (...args) => {
         window.__opened = args;
@@ -44,7 +45,7 @@ describe('settings pane', () => {
     });
     await page.click('#nav-btn-manual');
     expect(await page.evaluate(() => window.__opened)).toEqual([
-      expect.stringMatching(/^https:\/\/vornhall\.example\//),
+      expect.stringMatching(/^http:\/\/[^/]+\/manual\.html$/),
       '_blank',
       'noopener',
     ]);

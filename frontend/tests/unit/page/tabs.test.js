@@ -37,10 +37,11 @@ describe('tab registry', () => {
     expect(calls).toEqual(['editor chosen, active false', 'editor shown, active true', 'editor shown, active true']);
   });
 
-  it('opens the manual from its menu item without leaving the tab', () => {
+  it('opens the manual shipped beside the page from its menu item without leaving the tab', () => {
     backend.openURL = vi.fn(async () => {});
     document.getElementById('nav-btn-manual').click();
     expect(backend.openURL).toHaveBeenCalledOnce();
+    expect(backend.openURL).toHaveBeenCalledWith(new URL('manual.html', document.baseURI).href);
     expect(state.currentTab).toBe('tab-contexts');
   });
 });
