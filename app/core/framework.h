@@ -30,9 +30,10 @@ class Framework {
   virtual void emitEvent(const std::string& name, const json::Value& data) = 0;
 
   virtual std::pair<int, int> windowSize() = 0;
+  // The window's top-left corner in screen coordinates, as the monitors are listed.
   virtual std::pair<int, int> windowPosition() = 0;
   virtual void setWindowSize(int width, int height) = 0;
-  // Relative to the top-left corner of the work area of the monitor that holds the window.
+  // In screen coordinates, like windowPosition.
   virtual void setWindowPosition(int x, int y) = 0;
   virtual void centerWindow() = 0;
   virtual void showWindow() = 0;

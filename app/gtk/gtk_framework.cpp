@@ -3,11 +3,14 @@
 #include <thread>
 
 #include "app/gtk/app_icon.h"
+#include "app/gtk/downloads.h"
 #include "app/gtk/file_dialogs.h"
 #include "app/gtk/main_thread.h"
+#include "app/gtk/manual_window.h"
 #include "app/gtk/page_bridge.h"
 #include "app/gtk/page_scheme.h"
 #include "app/gtk/page_view.h"
+#include "app/gtk/window_resizing.h"
 #include "app/gtk/worker_pool.h"
 #include "app/services/open_url.h"
 #include "base/log.h"
@@ -27,17 +30,6 @@ constexpr size_t kPageCallWorkers = 8;
 GdkMonitor* primaryMonitor(GdkDisplay* display) {
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
   return monitor ? monitor : gdk_display_get_monitor(display, 0);
-}
-
-// The work area of the monitor that holds the window (the primary one before it is shown).
-GdkRectangle workAreaOf(GtkWindow* window) {
-  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
-  GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
-  GdkMonitor* monitor =
-      gdkWindow ? gdk_display_get_monitor_at_window(display, gdkWindow) : primaryMonitor(display);
-  GdkRectangle area{0, 0, 0, 0};
-  if (monitor) gdk_monitor_get_workarea(monitor, &area);
-  return area;
 }
 
 }  // namespace
@@ -100,6 +92,12 @@ Result<void> GtkFramework::buildWindow(const OperationTable& operations) {
                     .startDrag = [this] { startDrag(); }});
   bridge_->attach(view_, webkit_web_view_get_user_content_manager(view_));
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  allowResizingFromEdges(window_, GTK_WIDGET(view_));
+  saveDownloadsThroughDialog(webkit_web_view_get_context(view_), window_,
+                             [this](const std::string& line) {
+                               emitEvent("backend_log", json::Value(line));
+                             });
+  manual_ = std::make_unique<ManualWindow>([this](const std::string& url) { openInBrowser(url); });
   centreOnPrimary();
   return {};
 }
@@ -156,12 +154,13 @@ std::pair<int, int> GtkFramework::windowSize() {
   return callOnMain([this] { return currentSize(); }).value_or(std::pair{0, 0});
 }
 
+// Screen coordinates both ways: a position relative to the monitor that holds the window
+// cannot say which monitor that was, and would restore onto another one.
 std::pair<int, int> GtkFramework::windowPosition() {
   return callOnMain([this] {
            int x = 0, y = 0;
            gtk_window_get_position(window_, &x, &y);
-           GdkRectangle area = workAreaOf(window_);
-           return std::pair{x - area.x, y - area.y};
+           return std::pair{x, y};
          })
       .value_or(std::pair{0, 0});
 }
@@ -175,10 +174,7 @@ void GtkFramework::setWindowSize(int width, int height) {
 }
 
 void GtkFramework::setWindowPosition(int x, int y) {
-  runOnMain([&] {
-    GdkRectangle area = workAreaOf(window_);
-    gtk_window_move(window_, area.x + x, area.y + y);
-  });
+  runOnMain([&] { gtk_window_move(window_, x, y); });
 }
 
 void GtkFramework::centerWindow() {
@@ -212,6 +208,11 @@ std::string GtkFramework::openFileDialog(const DialogOptions& options) {
 }
 
 void GtkFramework::openInBrowser(const std::string& url) {
+  // Our own pages (the manual) are not reachable from a browser: they open in a window here.
+  if (isPageAddress(url)) {
+    postToMain([this, url] { manual_->show(view_, url); });
+    return;
+  }
   if (std::string refusal = addressRefusal(url); !refusal.empty()) {
     writeStandardErrorLine(fmt::format("BrowserOpenURL: refused {}: {}", url, refusal));
     return;

@@ -18,6 +18,7 @@
 
 namespace vh::gtk {
 
+class ManualWindow;
 class PageBridge;
 class WorkerPool;
 
@@ -64,6 +65,7 @@ class GtkFramework final : public Framework {
   std::function<void()> beforeClose_;
   std::unique_ptr<WorkerPool> workers_;
   std::unique_ptr<PageBridge> bridge_;
+  std::unique_ptr<ManualWindow> manual_;  // GTK thread only
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::atomic<bool> closing_{false};

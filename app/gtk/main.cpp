@@ -4,6 +4,7 @@
 
 #include "app/core/app.h"
 #include "app/gtk/gtk_framework.h"
+#include "app/gtk/page_scheme.h"
 #include "app/gtk/tray_indicator.h"
 #include "os/linux/linux_platform.h"
 
@@ -15,7 +16,7 @@ int main() {
 #else
   vh::gtk::GtkFramework framework;
 #endif
-  vh::gtk::IndicatorTray tray(framework, VH_MANUAL_URL);
+  vh::gtk::IndicatorTray tray(framework, std::string(vh::gtk::kManualAddress));
   vh::OperationTable operations = app.operations();
   auto ran = framework.run(
       operations, [&](vh::Framework& f) { app.startup(f, &tray); }, [&] { app.beforeClose(); });

@@ -9,6 +9,8 @@ namespace vh::gtk {
 
 inline constexpr std::string_view kPageOrigin = "app://vornhall";
 inline constexpr std::string_view kPageAddress = "app://vornhall/";
+// The manual shipped with the page (frontend/public/manual.html).
+inline constexpr std::string_view kManualAddress = "app://vornhall/manual.html";
 
 // Whether an address belongs to our page (app://vornhall/...).
 bool isPageAddress(std::string_view uri);

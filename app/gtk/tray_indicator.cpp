@@ -53,6 +53,17 @@ std::string writeIconFolder() {
   return folder.string();
 }
 
+// On an XEmbed system tray the icon's window is mapped by the tray host, and GDK 3 then thaws
+// updates of a window it never froze: a harmless assertion printed at every start. Only that
+// message is dropped; every other one goes to the default handler.
+void dropTrayMappingAssertion(const gchar* domain, GLogLevelFlags level, const gchar* message,
+                              gpointer) {
+  if (message && std::string_view(message).find("gdk_window_thaw_toplevel_updates") !=
+                     std::string_view::npos)
+    return;
+  g_log_default_handler(domain, level, message, nullptr);
+}
+
 std::optional<std::string_view> embeddedCatalogue(std::string_view code) {
   return page::findPageAsset("/src/locales/" + std::string(code) + ".json");
 }
@@ -74,7 +85,15 @@ void IndicatorTray::relabel(const std::string& languageTag) {
 }
 
 void IndicatorTray::build() {
-  if (indicator_ || !hasTrayHost()) return;
+  if (indicator_) return;
+  if (!hasTrayHost()) {
+    watchForTrayHost();
+    return;
+  }
+  stopWatching();
+  static const guint filtered = g_log_set_handler("Gdk", G_LOG_LEVEL_CRITICAL,
+                                                  dropTrayMappingAssertion, nullptr);
+  (void)filtered;
   std::string folder = writeIconFolder();
   AppIndicator* indicator = app_indicator_new_with_path(
       "vornhall", "vornhall-tray", APP_INDICATOR_CATEGORY_APPLICATION_STATUS, folder.c_str());
@@ -97,9 +116,55 @@ void IndicatorTray::build() {
   app_indicator_set_menu(indicator, GTK_MENU(menu));
   app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
   indicator_ = indicator;
+  if (texts_) apply(*texts_);
+}
+
+void IndicatorTray::watchForTrayHost() {
+  if (watcherWatch_ == 0) {
+    watcherWatch_ = g_bus_watch_name(G_BUS_TYPE_SESSION, "org.kde.StatusNotifierWatcher",
+                                     G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                     &IndicatorTray::onWatcherAppeared, nullptr, this, nullptr);
+  }
+  GdkDisplay* display = gdk_display_get_default();
+  if (watchingRoot_ || !display || !GDK_IS_X11_DISPLAY(display)) return;
+  // A system tray announces itself with a MANAGER message to the root window's structure
+  // listeners.
+  GdkWindow* root = gdk_get_default_root_window();
+  gdk_window_set_events(root, static_cast<GdkEventMask>(gdk_window_get_events(root) |
+                                                        GDK_STRUCTURE_MASK));
+  gdk_window_add_filter(root, &IndicatorTray::onRootEvent, this);
+  watchingRoot_ = true;
+}
+
+void IndicatorTray::stopWatching() {
+  if (watcherWatch_ != 0) g_bus_unwatch_name(watcherWatch_);
+  watcherWatch_ = 0;
+  if (watchingRoot_) gdk_window_remove_filter(gdk_get_default_root_window(),
+                                              &IndicatorTray::onRootEvent, this);
+  watchingRoot_ = false;
+}
+
+void IndicatorTray::onWatcherAppeared(GDBusConnection*, const gchar*, const gchar*,
+                                      gpointer self) {
+  auto* tray = static_cast<IndicatorTray*>(self);
+  postToMain([tray] { tray->build(); });
+}
+
+GdkFilterReturn IndicatorTray::onRootEvent(GdkXEvent* xevent, GdkEvent*, gpointer self) {
+  auto* event = static_cast<XEvent*>(xevent);
+  if (event->type != ClientMessage) return GDK_FILTER_CONTINUE;
+  Display* x = event->xclient.display;
+  if (event->xclient.message_type != XInternAtom(x, "MANAGER", False)) return GDK_FILTER_CONTINUE;
+  std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(x));
+  if (static_cast<Atom>(event->xclient.data.l[1]) == XInternAtom(x, selection.c_str(), False)) {
+    auto* tray = static_cast<IndicatorTray*>(self);
+    postToMain([tray] { tray->build(); });
+  }
+  return GDK_FILTER_CONTINUE;
 }
 
 void IndicatorTray::apply(const tray::TrayTexts& texts) {
+  texts_ = texts;
   const tray::ItemText* wanted[] = {&texts.open, &texts.manual, &texts.settings, &texts.exit};
   for (int i = kOpen; i <= kExit; ++i) {
     if (!items_[i]) continue;

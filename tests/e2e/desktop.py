@@ -18,9 +18,12 @@ def wait_for(predicate, timeout, what):
 
 
 class Desktop:
-    def __init__(self, size="1920x1080", tray=False):
+    def __init__(self, size="1920x1080", tray=False, monitors=None):
+        """`monitors`: (name, x, y, width, height, primary) tuples laid out on the screen, as
+        RandR monitors; None leaves the one screen-sized monitor."""
         self.size = size
         self.tray = tray
+        self.monitors = monitors or []
         self.processes = []
         self.env = dict(os.environ)
 
@@ -39,6 +42,12 @@ class Desktop:
         self.env["DISPLAY"] = ":" + display
         self.env.pop("WAYLAND_DISPLAY", None)
         wait_for(lambda: self.run(["xdpyinfo"]).returncode == 0, 10, "the X server")
+        for name, x, y, width, height, primary in self.monitors:
+            geometry = f"{width}/{width * 254 // 960}x{height}/{height * 254 // 960}+{x}+{y}"
+            result = self.run(["xrandr", "--setmonitor", ("*" if primary else "") + name, geometry,
+                               "screen" if primary else "none"])
+            if result.returncode != 0:
+                raise AssertionError("xrandr --setmonitor failed: " + result.stderr)
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
                               "--print-pid=1"], capture_output=True, text=True, check=True)
         address, pid = bus.stdout.split()[:2]
@@ -48,12 +57,16 @@ class Desktop:
         wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout,
                  10, "openbox")
         if self.tray:
-            self.start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
-                        "--width", "120", "--height", "32", "--transparent", "false"])
-            wait_for(lambda: "window id" in self.run(
-                ["xprop", "-root", "-notype", "0c", " $0\n", "_NET_SYSTEM_TRAY_S0"]).stdout
-                or self.tray_owner(), 10, "the tray host")
+            self.start_tray()
         return self
+
+    def start_tray(self):
+        """Starts the tray host (trayer, an XEmbed system tray) and waits until it runs."""
+        self.start(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                    "--width", "120", "--height", "32", "--transparent", "false"])
+        wait_for(lambda: "window id" in self.run(
+            ["xprop", "-root", "-notype", "0c", " $0\n", "_NET_SYSTEM_TRAY_S0"]).stdout
+            or self.tray_owner(), 10, "the tray host")
 
     def tray_owner(self):
         return self.run(["xdotool", "search", "--class", "trayer"]).stdout.strip()

@@ -148,6 +148,35 @@ class PageInTheWindow(unittest.TestCase):
         return self.driver.run(
             "return document.getElementById('tab-settings').classList.contains('active')")
 
+    def test_6_the_manual_opens_offline_from_the_page_and_from_the_tray(self):
+        self.driver.wait_for_text("terminal-body", "Dynamic IPC Event Hook active")
+        # The title comes from the manual page itself, served from the program's own files.
+        self.driver.run("document.getElementById('nav-btn-manual').click()")
+        manual = self.desktop.find_window("Vornhall Manual", timeout=30)
+        self.desktop.close(manual)
+        wait_for(lambda: not self.desktop.run(["xdotool", "search", "--name", "^Vornhall Manual$"])
+                 .stdout.strip(), 15, "the manual window to close")
+        tray_click(self.desktop, self.pid, tray_menu_labels(self.desktop, self.pid)[1])
+        manual = self.desktop.find_window("Vornhall Manual", timeout=30)
+        self.desktop.close(manual)
+        # The program's own window is still there.
+        self.desktop.find_window("Vornhall", timeout=5)
+
+    def test_7_a_download_lands_where_the_save_dialog_says(self):
+        self.driver.wait_for_text("terminal-body", "Dynamic IPC Event Hook active")
+        target = os.path.join(self.home, "chosen", "console-log.txt")
+        os.makedirs(os.path.dirname(target))
+        self.driver.run("document.getElementById('btn-download-logs').click()")
+        dialog = self.desktop.find_window("Save File", timeout=30)
+        # The name field has the focus; a whole path there chooses the folder too.
+        self.desktop.run(["xdotool", "windowactivate", "--sync", dialog])
+        self.desktop.run(["xdotool", "key", "--clearmodifiers", "ctrl+a"])
+        self.desktop.run(["xdotool", "type", "--delay", "20", target])
+        self.desktop.run(["xdotool", "key", "Return"])
+        self.driver.wait_for_text("terminal-body", f"[SYSTEM] Download saved to {target}", 30)
+        with open(target, encoding="utf-8") as f:
+            self.assertIn("Dynamic IPC Event Hook active", f.read())
+
     def test_9_tray_exit_saves_the_geometry_and_ends_the_program(self):
         self.assertFalse(os.path.exists(self.state))
         tray_click(self.desktop, self.pid, tray_menu_labels(self.desktop, self.pid)[-1])
