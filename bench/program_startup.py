@@ -1,9 +1,13 @@
-"""Start to page-ready and idle memory of the program as built (accelerated compositing off),
-median of 5 runs. Page-ready is the page's start-up finished: the console
-shows the event-hook line. Memory is the PSS of the whole process tree (the program and its web
-processes) after 5 s of idle. Runs on a private Xvfb + openbox desktop.
+"""Start to the page fully painted, and idle memory, of the program against its anchor measured
+in the same run: a bare GTK + WebKitGTK window loading the same built page (bench/anchor/). Both
+are timed the same way, from the process start until a screenshot of the desktop shows the page
+(hundreds of colours; a blank or background-only screen has a handful) and stays the same on the
+next screenshot, so the page has finished drawing. Memory is the PSS of the whole process tree
+(the program and its WebKit processes) after 5 s of idle. Programs alternate, median of RUNS
+each, on a private Xvfb + openbox desktop with a temporary HOME.
 
 Usage: python3 bench/program_startup.py [build dir, default build/release]"""
+import hashlib
 import os
 import statistics
 import sys
@@ -12,11 +16,13 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 from desktop import Desktop, temporary_home  # noqa: E402
 from process_tree import process_tree  # noqa: E402
-from harness import window_pid  # noqa: E402
-from webdriver import WebDriver  # noqa: E402
 
-RUNS = 5
-READY_LINE = "Dynamic IPC Event Hook active"
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
+ANCHOR = os.path.join(ROOT, "bench", "anchor", "bare_webkit_window.py")
+SYSTEM_PYTHON = "/usr/bin/python3"
+RUNS = 3
+IDLE_SECONDS = 5
+TIME_LIMIT = 60
 
 
 def pss_mib(pids):
@@ -30,41 +36,55 @@ def pss_mib(pids):
     return total_kib / 1024
 
 
-def one_run(program, extra_env):
-    _, env = temporary_home()
-    env.update(extra_env)
-    with Desktop() as desktop:
+def painted_screen(desktop, path):
+    """A digest of the screen when it shows a page, else None."""
+    desktop.screenshot(path)
+    if desktop.colours(path) <= 200:
+        return None
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def one_run(command):
+    home, env = temporary_home()
+    shot = os.path.join(home, "screen.png")
+    with Desktop("1920x1080") as desktop:
         started = time.monotonic()
-        driver = WebDriver(desktop, program, env)
-        try:
-            while READY_LINE not in (driver.run(
-                    "return document.getElementById('terminal-body')?.textContent ?? ''") or ""):
-                time.sleep(0.02)
-            ready = time.monotonic() - started
-            pid = window_pid(desktop, desktop.find_window("Vornhall"))
-            time.sleep(5)
-            memory = pss_mib(process_tree(pid))
-        finally:
-            try:
-                driver.quit()
-            except AssertionError:
-                pass
-    return ready, memory
+        process = desktop.start(command, env=env)
+        previous = None
+        while time.monotonic() - started < TIME_LIMIT:
+            current = painted_screen(desktop, shot)
+            if current and current == previous:
+                break
+            previous = current
+        else:
+            raise AssertionError(f"{command[0]} did not paint its page in {TIME_LIMIT} s")
+        # The second identical screenshot confirms; the page was complete at the first one.
+        painted = time.monotonic() - started
+        time.sleep(IDLE_SECONDS)
+        memory = pss_mib(process_tree(process.pid))
+    return painted, memory
 
 
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(__file__), "..", "build", "release")
-    program = os.path.abspath(os.path.join(build, "app", "gtk", "vornhall-automation"))
-    print("Reference, a bare WebKitGTK window measured here: about 1.1 s to load, 241 MB PSS "
-          "(178 MB with compositing off)")
-    for label, extra in [("as built", {})]:
-        results = [one_run(program, extra) for _ in range(RUNS)]
-        ready = statistics.median(r[0] for r in results)
-        memory = statistics.median(r[1] for r in results)
-        print(f"vornhall, {label}: start to page-ready {ready:.2f} s, idle PSS {memory:.0f} MiB "
-              f"(median of {RUNS}; runs: " +
-              ", ".join(f"{r[0]:.2f} s/{r[1]:.0f} MiB" for r in results) + ")")
+    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "release")
+    program = os.path.abspath(os.path.join(build, "app", "gtk", "vornhall"))
+    page_dir = os.path.join(ROOT, "frontend", "dist")
+    commands = {"vornhall": [program],
+                "anchor": [SYSTEM_PYTHON, ANCHOR, page_dir, "never"]}
+    results = {name: [] for name in commands}
+    for _ in range(RUNS):
+        for name, command in commands.items():
+            results[name].append(one_run(command))
+    medians = {name: (statistics.median(r[0] for r in runs), statistics.median(r[1] for r in runs))
+               for name, runs in results.items()}
+    for name, runs in results.items():
+        print(f"{name}: runs " + ", ".join(f"{r[0]:.2f} s/{r[1]:.0f} MiB" for r in runs))
+    ours, anchor = medians["vornhall"], medians["anchor"]
+    print(f"start to page painted: vornhall {ours[0]:.2f} s, anchor {anchor[0]:.2f} s, "
+          f"ratio {ours[0] / anchor[0]:.2f}")
+    print(f"idle PSS of the process tree: vornhall {ours[1]:.0f} MiB, anchor {anchor[1]:.0f} MiB, "
+          f"ratio {ours[1] / anchor[1]:.2f}")
 
 
 if __name__ == "__main__":
