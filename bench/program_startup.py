@@ -1,13 +1,13 @@
 """Start to the page fully painted, and idle memory, of the program against its anchor measured
 in the same run: a bare GTK + WebKitGTK window loading the same built page (bench/anchor/). Both
 are timed the same way, from the process start until a screenshot of the desktop shows the page
-(hundreds of colours; a blank or background-only screen has a handful) and stays the same on the
-next screenshot, so the page has finished drawing. Memory is the PSS of the whole process tree
+(hundreds of colours; a blank or background-only screen has a handful). The page never stays
+still long (its status figures and pulses move), so the first such screenshot counts; its
+resolution is the time one screenshot takes, the same for both. Memory is the PSS of the whole process tree
 (the program and its WebKit processes) after 5 s of idle. Programs alternate, median of RUNS
 each, on a private Xvfb + openbox desktop with a temporary HOME.
 
 Usage: python3 bench/program_startup.py [build dir, default build/release]"""
-import hashlib
 import os
 import statistics
 import sys
@@ -36,13 +36,9 @@ def pss_mib(pids):
     return total_kib / 1024
 
 
-def painted_screen(desktop, path):
-    """A digest of the screen when it shows a page, else None."""
+def page_painted(desktop, path):
     desktop.screenshot(path)
-    if desktop.colours(path) <= 200:
-        return None
-    with open(path, "rb") as f:
-        return hashlib.sha256(f.read()).hexdigest()
+    return desktop.colours(path) > 200
 
 
 def one_run(command):
@@ -51,15 +47,9 @@ def one_run(command):
     with Desktop("1920x1080") as desktop:
         started = time.monotonic()
         process = desktop.start(command, env=env)
-        previous = None
-        while time.monotonic() - started < TIME_LIMIT:
-            current = painted_screen(desktop, shot)
-            if current and current == previous:
-                break
-            previous = current
-        else:
-            raise AssertionError(f"{command[0]} did not paint its page in {TIME_LIMIT} s")
-        # The second identical screenshot confirms; the page was complete at the first one.
+        while not page_painted(desktop, shot):
+            if time.monotonic() - started > TIME_LIMIT:
+                raise AssertionError(f"{command[0]} did not paint its page in {TIME_LIMIT} s")
         painted = time.monotonic() - started
         time.sleep(IDLE_SECONDS)
         memory = pss_mib(process_tree(process.pid))
