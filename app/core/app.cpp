@@ -32,6 +32,8 @@ void App::startup(Framework& framework, Tray* tray) {
     framework.emitEvent("backend_log", json::Value(line));
   });
   log("[SYSTEM] Vornhall core engine connected. UI rendered cleanly.");
+  if (std::string limits = platform_.desktop.placementLimits(); !limits.empty())
+    log("[SYSTEM] " + limits);
 
   restoreWindowGeometry(framework);
   (void)ensureConfigDirs();

@@ -44,7 +44,8 @@ Result<void> App::ImportWorkspaces() {
 
 std::vector<WorkspaceTemplate> App::GetTemplates() {
   return vh::GetTemplates([this] { return paths_.configDir(); },
-                          [this](const Workspace& ws) { return workspaceIcon(ws); });
+                          [this](const Workspace& ws) { return workspaceIcon(ws); },
+                          programInstalled());
 }
 
 Result<void> App::InstallTemplate(const std::string& id) {
