@@ -468,40 +468,50 @@ constexpr std::string_view kProjectAlphaBackend = R"json({
 
 constexpr TemplateCard linuxCards[] = {
     {"notepad_dev_flow", "Developer Flow - Text Editor",
-     "A simple starter workspace that opens the desktop's text editor with window positioning. Great for learning how Vornhall works.",
+     "A simple starter workspace that opens the desktop's text editor with window positioning. "
+     "Great for learning how Vornhall works.",
      kNotepadDevFlow},
     {"steam_descendant", "The First Descendant (Steam Game)",
-     "Launches the Steam game 'The First Descendant' through the Steam client (steam:// address), waiting to snap and scale its window by Title Match once loaded.",
+     "Launches the Steam game 'The First Descendant' through the Steam client (steam:// address), "
+     "waiting to snap and scale its window by Title Match once loaded.",
      kSteamDescendant},
     {"quillpad_docker_flow", "Quillpad Docker (Example)",
-     "Automated Docker Compose flow (docker compose) that spins up a Quillpad environment and opens localhost:3024 in the default browser.",
+     "Automated Docker Compose flow (docker compose) that spins up a Quillpad environment and "
+     "opens localhost:3024 in the default browser.",
      kQuillpadDockerFlow},
     {"check_operations_terminal", "Operations Terminal (Example)",
-     "Launches the Operations Terminal program inside the desktop's terminal (x-terminal-emulator), keeping a shell open after it.",
+     "Launches the Operations Terminal program inside the desktop's terminal "
+     "(x-terminal-emulator), keeping a shell open after it.",
      kOperationsTerminal},
     {"vornhall_ide", "Kestrelo - Code IDE (Example)",
-     "Bootstrap code workspace inside VS Code (code), pulling downstream git changes and opening reference pages with xdg-open.",
+     "Bootstrap code workspace inside VS Code (code), pulling downstream git changes and opening "
+     "reference pages with xdg-open.",
      kVornhallIDE},
     {"kiro_ide", "Kiro IDE (Example)",
-     "Quick developer bootstrap environment for editing core Quillpad assets inside Kiro IDE (kiro), opening the repository page with xdg-open.",
+     "Quick developer bootstrap environment for editing core Quillpad assets inside Kiro IDE "
+     "(kiro), opening the repository page with xdg-open.",
      kKiroIDE},
     {"vmware_workstation_fedora", "Fedora VM (Example)",
-     "Automates VMware Workstation for Linux (vmware, vmrun) guest booting to launch the Fedora VM context in full window scaling.",
+     "Automates VMware Workstation for Linux (vmware, vmrun) guest booting to launch the Fedora "
+     "VM context in full window scaling.",
      kFedoraVM},
     {"wsl_go_ubuntu", "Go Ubuntu (Example)",
-     "Restores and pulls the Quillpad repository with git, opens it in VS Code (code) and starts a shell there in the desktop's terminal (x-terminal-emulator).",
+     "Restores and pulls the Quillpad repository with git, opens it in VS Code (code) and starts "
+     "a shell there in the desktop's terminal (x-terminal-emulator).",
      kGoUbuntu},
     {"wsl_go_tolv", "Go TOLV Dev (Example)",
-     "Pulls the TOLV repository with git, sets up VS Code (code) for backend Go development and starts a shell there in the desktop's terminal (x-terminal-emulator).",
+     "Pulls the TOLV repository with git, sets up VS Code (code) for backend Go development and "
+     "starts a shell there in the desktop's terminal (x-terminal-emulator).",
      kGoTolv},
     {"proj_alpha_backend", "Project Alpha - Go Backend (Example)",
-     "Automated backend workspace sequence spinning up local containers with docker compose, launching the VS Code editor (code), and opening core endpoints with xdg-open.",
+     "Automated backend workspace sequence spinning up local containers with docker compose, "
+     "launching the VS Code editor (code), and opening core endpoints with xdg-open.",
      kProjectAlphaBackend},
 };
 
 // GNOME's, then the older GNOME one, KDE's, Xfce's, Cinnamon's and MATE's.
 constexpr std::string_view linuxTextEditors[] = {"gnome-text-editor", "gedit", "kate", "kwrite",
-                                                 "mousepad", "xed", "pluma"};
+                                                 "mousepad",          "xed",   "pluma"};
 
 }  // namespace
 

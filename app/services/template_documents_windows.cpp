@@ -1,5 +1,5 @@
-// The texts of the built-in templates on Windows. Each document is held exactly as it is written to disk:
-// two-space indentation, "&" written as \u0026 like every document the program writes.
+// The texts of the built-in templates on Windows. Each document is held exactly as it is written to
+// disk: two-space indentation, "&" written as \u0026 like every document the program writes.
 
 #include "app/services/template_documents.h"
 
@@ -622,8 +622,8 @@ constexpr TemplateCard windowsCards[] = {
     {"proj_alpha_backend", "Project Alpha - Go Backend (Example)",
      "Automated backend workspace sequence spinning up local containers, launching VS Code "
      "editor, and validating core endpoints."},
-,
-     kProjectAlphaBackend},
+    ,
+    kProjectAlphaBackend},
 };
 
 constexpr std::string_view windowsTextEditors[] = {"notepad.exe"};

@@ -78,7 +78,8 @@ std::vector<WorkspaceTemplate> builtInTemplates(const TemplateSet& set,
   std::vector<WorkspaceTemplate> templates;
   templates.reserve(set.cards.size());
   for (const TemplateCard& card : set.cards) {
-    std::string document = replaceAll(std::string(card.document), kComposeFilePlaceholder, composePath);
+    std::string document =
+        replaceAll(std::string(card.document), kComposeFilePlaceholder, composePath);
     templates.push_back({std::string(card.id), std::string(card.name),
                          std::string(card.description),
                          replaceAll(std::move(document), kTextEditorPlaceholder, editor), ""});

@@ -17,16 +17,17 @@ Result<ColourSchemeCommand> forDesktop(std::string_view name, bool dark) {
   // Ubuntu, Budgie and Pop list "GNOME" after their own name, so it is found there.
   if (name == "gnome" || name == "unity" || name == "gnome-classic" || name == "gnome-flashback")
     return ColourSchemeCommand{"GNOME",
-                               {{"gsettings", "set", "org.gnome.desktop.interface",
-                                 "color-scheme", dark ? "prefer-dark" : "default"}},
+                               {{"gsettings", "set", "org.gnome.desktop.interface", "color-scheme",
+                                 dark ? "prefer-dark" : "default"}},
                                "libglib2.0-bin"};
   if (name == "kde")
-    return ColourSchemeCommand{
-        "KDE Plasma", {{"plasma-apply-colorscheme", dark ? "BreezeDark" : "BreezeLight"}},
-        "plasma-workspace"};
+    return ColourSchemeCommand{"KDE Plasma",
+                               {{"plasma-apply-colorscheme", dark ? "BreezeDark" : "BreezeLight"}},
+                               "plasma-workspace"};
   if (name == "xfce")
     return ColourSchemeCommand{
-        "Xfce", {{"xfconf-query", "-c", "xsettings", "-p", "/Net/ThemeName", "-s", gtkTheme(dark)}},
+        "Xfce",
+        {{"xfconf-query", "-c", "xsettings", "-p", "/Net/ThemeName", "-s", gtkTheme(dark)}},
         "xfconf"};
   if (name == "x-cinnamon" || name == "cinnamon")
     return ColourSchemeCommand{
@@ -35,7 +36,8 @@ Result<ColourSchemeCommand> forDesktop(std::string_view name, bool dark) {
         "libglib2.0-bin"};
   if (name == "mate")
     return ColourSchemeCommand{
-        "MATE", {{"gsettings", "set", "org.mate.interface", "gtk-theme", gtkTheme(dark)}},
+        "MATE",
+        {{"gsettings", "set", "org.mate.interface", "gtk-theme", gtkTheme(dark)}},
         "libglib2.0-bin"};
   return fail("unknown");
 }

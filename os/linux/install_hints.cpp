@@ -13,7 +13,8 @@ using namespace std::string_view_literals;
 // Packages named as Debian and Ubuntu name them; other distributions mostly agree.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 16> hints = {{
     {"code"sv, "install Visual Studio Code (package code)"sv},
-    {"docker"sv, "install Docker Engine with its compose plugin (package docker.io or docker-ce)"sv},
+    {"docker"sv,
+     "install Docker Engine with its compose plugin (package docker.io or docker-ce)"sv},
     {"gedit"sv, ""sv},
     {"git"sv, ""sv},
     {"gnome-text-editor"sv, ""sv},

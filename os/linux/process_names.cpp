@@ -28,8 +28,8 @@ std::string normalised(std::string_view name) {
 
 bool isInterpreter(std::string_view executable) {
   static constexpr std::array<std::string_view, 13> names = {
-      "sh", "bash", "dash", "zsh", "ksh", "fish", "perl", "node", "nodejs", "ruby", "php", "lua",
-      "tclsh"};
+      "sh",   "bash",   "dash", "zsh", "ksh", "fish", "perl",
+      "node", "nodejs", "ruby", "php", "lua", "tclsh"};
   std::string name = toLower(executable);
   for (std::string_view known : names)
     if (name == known) return true;
@@ -42,9 +42,9 @@ bool isInterpreter(std::string_view executable) {
 std::string_view scriptOf(const std::vector<std::string>& commandLine) {
   for (size_t i = 1; i < commandLine.size(); ++i) {
     std::string_view argument = commandLine[i];
-    if (argument == "-c" || argument == "-e" || argument == "-m" || argument == "--eval")
-      return {};
-    if (argument == "--") return i + 1 < commandLine.size() ? commandLine[i + 1] : "";
+    if (argument == "-c" || argument == "-e" || argument == "-m" || argument == "--eval") return {};
+    if (argument == "--")
+      return i + 1 < commandLine.size() ? std::string_view(commandLine[i + 1]) : std::string_view();
     if (!argument.starts_with('-')) return argument;
   }
   return {};

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <future>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "os/linux/health_probes.h"

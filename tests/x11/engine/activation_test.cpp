@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -156,6 +157,37 @@ TEST_F(EngineOnX11, KillProcessRuleEndsAProgramByItsFileName) {
   ASSERT_TRUE(manager.TeardownActiveWorkspace());
   EXPECT_TRUE(waitUntil([&] { return !target.running(); }));
   std::filesystem::remove_all(folder);
+}
+
+TEST_F(EngineOnX11, CloseStepEndsAStubbornScriptByItsWindowsStyleName) {
+  // A script run by its interpreter that ignores the polite request: the forced one ends it.
+  auto folder = std::filesystem::temp_directory_path() / ("vh-x11-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::string name = "vh-stubborn-" + std::to_string(getpid());
+  std::ofstream(folder / name) << "trap '' TERM\nwhile :; do sleep 1; done\n";
+  ChildProcess stubborn({"sh", (folder / name).string()});
+  ASSERT_TRUE(waitUntil([&] { return running(stubborn.pid()); }));
+
+  auto close = step(1, "close_application",
+                    "C:\\Tools\\VH-Stubborn-" + std::to_string(getpid()) + ".EXE", {});
+  ASSERT_TRUE(activate(workspace({close})));
+  EXPECT_TRUE(waitUntil([&] { return !stubborn.running(); }));
+  ASSERT_TRUE(manager.TeardownActiveWorkspace());
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(EngineOnX11, AStartedProgramThatEndsIsReapedWhileItStaysFiled) {
+  ASSERT_TRUE(activate(workspace({step(1, "application", "sh", {"-c", "exit 0"})})));
+  auto filed = manager.filedProcessIds("x11");
+  ASSERT_EQ(filed.size(), 1u);
+  auto pid = static_cast<pid_t>(filed[0]);
+  // Gone from the process table, not waiting as a zombie until teardown.
+  EXPECT_TRUE(waitUntil([&] { return !std::filesystem::exists("/proc/" + std::to_string(pid)); }));
+  ASSERT_TRUE(manager.TeardownActiveWorkspace());
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(),
+                "[WorkspaceManager] Forcefully cleaning up spawned PID " + std::to_string(pid)),
+      lines.end());
 }
 
 TEST_F(EngineOnX11, UrlStepPlacesTheWindowWithTheMatchingTitleAndFilesItsOwner) {

@@ -150,8 +150,8 @@ TEST_F(LinuxShellTest, HelperProgramsInheritNoDescriptorOfTheHost) {
 TEST_F(LinuxShellTest, ThemeRunsTheToolOfTheCurrentDesktopAndFailsElsewhere) {
   // Stand-ins that record their arguments, one per line, in a file named after the tool.
   for (std::string tool : {"gsettings", "plasma-apply-colorscheme", "xfconf-query"})
-    installTool(tool, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > " +
-                          (home / tool).string());
+    installTool(tool,
+                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + (home / tool).string());
   std::string path = std::getenv("PATH");
   setenv("PATH", (home / "bin").c_str(), 1);
   struct Case {

@@ -15,19 +15,32 @@ TEST(ColourSchemeCommandTest, EachDesktopUsesItsOwnTool) {
     Argv argv;
   };
   const std::vector<Case> cases = {
-      {"GNOME", true, "GNOME",
+      {"GNOME",
+       true,
+       "GNOME",
        {"gsettings", "set", "org.gnome.desktop.interface", "color-scheme", "prefer-dark"}},
-      {"ubuntu:GNOME", false, "GNOME",
+      {"ubuntu:GNOME",
+       false,
+       "GNOME",
        {"gsettings", "set", "org.gnome.desktop.interface", "color-scheme", "default"}},
       {"KDE", true, "KDE Plasma", {"plasma-apply-colorscheme", "BreezeDark"}},
       {"kde", false, "KDE Plasma", {"plasma-apply-colorscheme", "BreezeLight"}},
-      {"XFCE", true, "Xfce",
+      {"XFCE",
+       true,
+       "Xfce",
        {"xfconf-query", "-c", "xsettings", "-p", "/Net/ThemeName", "-s", "Adwaita-dark"}},
-      {"X-Cinnamon", false, "Cinnamon",
+      {"X-Cinnamon",
+       false,
+       "Cinnamon",
        {"gsettings", "set", "org.cinnamon.desktop.interface", "gtk-theme", "Adwaita"}},
-      {"MATE", true, "MATE", {"gsettings", "set", "org.mate.interface", "gtk-theme", "Adwaita-dark"}},
+      {"MATE",
+       true,
+       "MATE",
+       {"gsettings", "set", "org.mate.interface", "gtk-theme", "Adwaita-dark"}},
       // An unknown first entry does not hide a known later one.
-      {"Budgie:GNOME", true, "GNOME",
+      {"Budgie:GNOME",
+       true,
+       "GNOME",
        {"gsettings", "set", "org.gnome.desktop.interface", "color-scheme", "prefer-dark"}},
   };
   for (const auto& c : cases) {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <future>
 
 #include <limits>
 #include <thread>
@@ -134,9 +134,8 @@ TEST_F(HealthProbesTest, TcpNameLookupCountsInsideTheLimit) {
   EXPECT_EQ(r.error().message(), "dial tcp: lookup slow-name.example:80: i/o timeout");
 
   // A lookup within the limit still leads to the connection.
-  LinuxHealthProbes quick([](const std::string& host, const std::string& port) {
-    return resolveHost(host, port);
-  });
+  LinuxHealthProbes quick(
+      [](const std::string& host, const std::string& port) { return resolveHost(host, port); });
   EXPECT_TRUE(quick.tcpConnect("127.0.0.1:" + std::to_string(server.port()), limit));
 }
 
