@@ -27,7 +27,14 @@ TemplateDeps App::templateDeps() {
     return registerWorkspaceHotkey(id, hotkey);
   };
   deps.log = logFunction();
+  deps.installed = programInstalled();
   return deps;
+}
+
+ProgramFinder App::programInstalled() {
+  return [this](const std::string& program) {
+    return platform_.processes.lookPath(program).has_value();
+  };
 }
 
 Result<void> App::ExportWorkspaces() {

@@ -621,9 +621,8 @@ constexpr TemplateCard windowsCards[] = {
      kWslGoTolv},
     {"proj_alpha_backend", "Project Alpha - Go Backend (Example)",
      "Automated backend workspace sequence spinning up local containers, launching VS Code "
-     "editor, and validating core endpoints."},
-    ,
-    kProjectAlphaBackend},
+     "editor, and validating core endpoints.",
+     kProjectAlphaBackend},
 };
 
 constexpr std::string_view windowsTextEditors[] = {"notepad.exe"};

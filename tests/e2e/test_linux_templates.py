@@ -61,6 +61,7 @@ def write_stand_ins(folder):
 def start_host(desktop, env):
     log = tempfile.NamedTemporaryFile(prefix="vornhall-host-", suffix=".log", delete=False)
     host = desktop.start([TESTHOST], env=env, stdout=subprocess.PIPE, stderr=log, text=True)
+    log.close()  # the host writes its own copy
     match = LINE.match(host.stdout.readline())
     if not match:
         raise AssertionError("the test host did not start")
@@ -107,6 +108,7 @@ class LinuxTemplates(unittest.TestCase):
             call(cls.base, cls.token, "TeardownActiveWorkspace")
         finally:
             cls.desktop.__exit__(None, None, None)
+            cls.host.stdout.close()
             os.unlink(cls.log)
             shutil.rmtree(cls.home, ignore_errors=True)
 
@@ -196,6 +198,7 @@ class WaylandNotice(unittest.TestCase):
                 finally:
                     host.terminate()
                     host.wait(10)
+                    host.stdout.close()
                     os.unlink(log)
                 self.assertEqual(notices, [WAYLAND_LINE] if wayland else [], wayland)
         shutil.rmtree(home, ignore_errors=True)
