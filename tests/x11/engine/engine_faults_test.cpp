@@ -28,10 +28,12 @@ class ProgramFolder {
     fs::create_directories(path_);
   }
   ~ProgramFolder() { fs::remove_all(path_); }
-  // A shell script that ignores SIGTERM and runs until killed.
+  // A shell script that ignores SIGTERM and runs until killed; once it ignores the signal it
+  // leaves a file named after itself with ".ready" appended.
   std::string stubbornProgram(const std::string& name) const {
     fs::path script = path_ / name;
-    std::ofstream(script) << "#!/bin/sh\ntrap '' TERM\nwhile :; do sleep 0.1; done\n";
+    std::ofstream(script) << "#!/bin/sh\ntrap '' TERM\ntouch \"$0.ready\"\n"
+                             "while :; do sleep 0.1; done\n";
     fs::permissions(script, fs::perms::owner_all);
     return script.string();
   }
@@ -62,16 +64,19 @@ std::vector<pid_t> processesWithArgument(const std::string& text) {
 TEST_F(EngineOnX11, ProgramsIgnoringSigtermAreEndedByTeardown) {
   ProgramFolder folder;
   // One named by a kill_process rule and one the workspace started itself.
-  ChildProcess named({folder.stubbornProgram("vh-stubborn-named")});
+  std::string namedProgram = folder.stubbornProgram("vh-stubborn-named");
+  std::string startedProgram = folder.stubbornProgram("vh-stubborn-started");
+  ChildProcess named({namedProgram});
   TeardownStep rule;
   rule.Type = "kill_process";
   rule.ProcessName = "vh-stubborn-named";
-  ASSERT_TRUE(activate(workspace(
-      {step(1, "application", folder.stubbornProgram("vh-stubborn-started"), {})}, {rule})));
+  ASSERT_TRUE(activate(workspace({step(1, "application", startedProgram, {})}, {rule})));
   auto filed = manager.filedProcessIds("x11");
   ASSERT_EQ(filed.size(), 1u);
   pid_t started = static_cast<pid_t>(filed[0]);
-  ASSERT_TRUE(waitUntil([&] { return named.running() && running(started); }));
+  ASSERT_TRUE(waitUntil([&] {
+    return fs::exists(namedProgram + ".ready") && fs::exists(startedProgram + ".ready");
+  }));
   // Both really ignore the polite signal.
   ::kill(named.pid(), SIGTERM);
   ::kill(started, SIGTERM);
