@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -100,6 +101,13 @@ class ConfigFolderFaults : public testing::AppTest, public ::testing::WithParamI
     EXPECT_EQ(filesUnder(configDir()), expected);
   }
 
+  // The log as the page receives it (start-up hands the engine's log to the framework).
+  std::vector<std::string> logLines() { return framework.logLines(); }
+  bool logged(const std::string& line) {
+    auto lines = logLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
   bool mounted_ = false;
   std::map<std::string, std::string> earlier_;
 };
@@ -127,8 +135,10 @@ TEST_P(ConfigFolderFaults, EverySaveFailsWithTheReasonAndKeepsTheEarlierFile) {
 
   framework.setGeometry(50, 60, 1200, 800);
   app.SaveWindowState();
-  EXPECT_TRUE(log.indexOf("[ERROR] Failed to save window state: ") >= 0);
-  EXPECT_NE(log.lines().back().find(reason), std::string::npos) << log.lines().back();
+  auto lines = logLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines.back().starts_with("[ERROR] Failed to save window state: ")) << lines.back();
+  EXPECT_NE(lines.back().find(reason), std::string::npos) << lines.back();
 
   expectEarlierFilesIntact();
   expectNoOtherFiles();
@@ -162,10 +172,10 @@ TEST_P(ConfigFolderFaults, ImportStopsAndSaysHowManyFilesItWrote) {
                                                      (workspacesDir() / stoppedAt).string() + ": "))
       << imported.error().message();
   EXPECT_NE(imported.error().message().find(reasonOf(GetParam())), std::string::npos);
-  EXPECT_TRUE(log.contains(
-      fmt::format("[ERROR] Import stopped after {} workspace files were written from {}",
-                  full ? 1 : 0, archive.string())));
-  EXPECT_FALSE(log.indexOf("[SUCCESS] Imported") >= 0);
+  EXPECT_TRUE(
+      logged(fmt::format("[ERROR] Import stopped after {} workspace files were written from {}",
+                         full ? 1 : 0, archive.string())));
+  for (const auto& line : logLines()) EXPECT_FALSE(line.starts_with("[SUCCESS] Imported"));
 
   expectEarlierFilesIntact();
   if (full) {

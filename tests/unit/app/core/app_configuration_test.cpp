@@ -227,7 +227,11 @@ TEST_F(ConfigurationTest, AnUnreadableFileIsKeptAsideBeforeASaveReplacesIt) {
     std::set<std::string> kept;
     for (const auto& copy : aside) {
       EXPECT_TRUE(std::regex_match(copy, std::regex(R"(.*\.corrupt-\d{8}T\d{6}Z(-2)?)"))) << copy;
-      EXPECT_TRUE(log.contains("[SYSTEM] " + name + " could not be read; kept aside as " + copy));
+      // Start-up hands the log to the page.
+      auto lines = framework.logLines();
+      EXPECT_NE(std::find(lines.begin(), lines.end(),
+                          "[SYSTEM] " + name + " could not be read; kept aside as " + copy),
+                lines.end());
       kept.insert(readText(c.file.parent_path() / copy));
     }
     EXPECT_EQ(kept, texts) << name;
