@@ -148,8 +148,9 @@ class TestHost(unittest.TestCase):
         # The load benchmark (bench/bridge_load.py) runs ten times as many and measures them.
         clients = [Client(self.port, self.token) for _ in range(4)]
         run_calls(clients, 0, 1000)
+        # Every tenth call saves one of five documents (bridge_mix.mixed_call).
         saved = [w for w in clients[0].call("GetWorkspaces") if w["workspace_id"].startswith("load_")]
-        self.assertEqual(len(saved), 50)
+        self.assertEqual(len(saved), 5)
 
     def test_dialog_answers_are_scripted(self):
         response, _ = self.request("POST", "/test/dialogs", "not json")

@@ -28,14 +28,16 @@ class ProgramFolder {
     fs::create_directories(path_);
   }
   ~ProgramFolder() { fs::remove_all(path_); }
-  // A shell script that ignores SIGTERM and runs until killed; once it ignores the signal it
-  // leaves a file named after itself with ".ready" appended.
+  // A copy of the shell under a name of its own (so ending by name finds it by its executable);
+  // run with stubbornScript() it ignores SIGTERM and runs until killed.
   std::string stubbornProgram(const std::string& name) const {
-    fs::path script = path_ / name;
-    std::ofstream(script) << "#!/bin/sh\ntrap '' TERM\ntouch \"$0.ready\"\n"
-                             "while :; do sleep 0.1; done\n";
-    fs::permissions(script, fs::perms::owner_all);
-    return script.string();
+    fs::path program = path_ / name;
+    fs::copy_file(fs::canonical("/bin/sh"), program, fs::copy_options::overwrite_existing);
+    return program.string();
+  }
+  // Leaves `ready` once the signal is ignored.
+  static std::vector<std::string> stubbornScript(const std::string& ready) {
+    return {"-c", "trap '' TERM; touch '" + ready + "'; while :; do sleep 0.1; done"};
   }
 
  private:
@@ -66,11 +68,16 @@ TEST_F(EngineOnX11, ProgramsIgnoringSigtermAreEndedByTeardown) {
   // One named by a kill_process rule and one the workspace started itself.
   std::string namedProgram = folder.stubbornProgram("vh-stubborn-named");
   std::string startedProgram = folder.stubbornProgram("vh-stubborn-started");
-  ChildProcess named({namedProgram});
+  std::vector<std::string> namedCommand = {namedProgram};
+  for (auto& argument : ProgramFolder::stubbornScript(namedProgram + ".ready"))
+    namedCommand.push_back(argument);
+  ChildProcess named(namedCommand);
   TeardownStep rule;
   rule.Type = "kill_process";
   rule.ProcessName = "vh-stubborn-named";
-  ASSERT_TRUE(activate(workspace({step(1, "application", startedProgram, {})}, {rule})));
+  ASSERT_TRUE(activate(workspace({step(1, "application", startedProgram,
+                                       ProgramFolder::stubbornScript(startedProgram + ".ready"))},
+                                 {rule})));
   auto filed = manager.filedProcessIds("x11");
   ASSERT_EQ(filed.size(), 1u);
   pid_t started = static_cast<pid_t>(filed[0]);
