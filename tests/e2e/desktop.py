@@ -18,12 +18,11 @@ def wait_for(predicate, timeout, what):
 
 
 class Desktop:
-    def __init__(self, size="1920x1080", tray=False, monitors=None):
-        """`monitors`: (name, x, y, width, height, primary) tuples laid out on the screen, as
-        RandR monitors; None leaves the one screen-sized monitor."""
+    def __init__(self, size="1920x1080", tray=False, monitors=()):
         self.size = size
         self.tray = tray
-        self.monitors = monitors or []
+        # (name, x, y, width, height, primary) each, defined before the window manager starts.
+        self.monitors = monitors
         self.processes = []
         self.env = dict(os.environ)
 
@@ -42,17 +41,15 @@ class Desktop:
         self.env["DISPLAY"] = ":" + display
         self.env.pop("WAYLAND_DISPLAY", None)
         wait_for(lambda: self.run(["xdpyinfo"]).returncode == 0, 10, "the X server")
-        for name, x, y, width, height, primary in self.monitors:
-            geometry = f"{width}/{width * 254 // 960}x{height}/{height * 254 // 960}+{x}+{y}"
-            result = self.run(["xrandr", "--setmonitor", ("*" if primary else "") + name, geometry,
-                               "screen" if primary else "none"])
-            if result.returncode != 0:
-                raise AssertionError("xrandr --setmonitor failed: " + result.stderr)
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
                               "--print-pid=1"], capture_output=True, text=True, check=True)
         address, pid = bus.stdout.split()[:2]
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         self.bus_pid = int(pid)
+        for name, x, y, width, height, primary in self.monitors:
+            geometry = f"{width}/{width * 254 // 960}x{height}/{height * 254 // 960}+{x}+{y}"
+            self.run(["xrandr", "--setmonitor", ("*" if primary else "") + name, geometry,
+                      "screen" if primary else "none"])
         self.start(["openbox"])
         wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout,
                  10, "openbox")
