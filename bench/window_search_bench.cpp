@@ -1,12 +1,13 @@
 // One window search over 30 and over 100 windows on a private Xvfb + openbox desktop: our
 // findWindowHandle on the program's open connection against `xdotool search --onlyvisible
 // --name`, the usual command-line way, on the same desktop. The window searched for is the
-// backmost, so both walk every window.
+// backmost, so both walk every window. Ends with each figure and the ratio of the two.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,27 @@ void XdotoolSearch(benchmark::State& state) {
   }
 }
 
+// Keeps each run's mean time per search so the two ways can be set side by side at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs)
+      if (!run.error_occurred) microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+  }
+  std::map<std::string, double> microseconds;
+};
+
+void printRatios(const RatioReporter& reporter) {
+  for (int count : {30, 100}) {
+    auto ours = reporter.microseconds.find("FindWindowHandle/" + std::to_string(count));
+    auto anchor = reporter.microseconds.find("XdotoolSearch/" + std::to_string(count));
+    if (ours == reporter.microseconds.end() || anchor == reporter.microseconds.end()) continue;
+    std::printf("one search over %3d windows: program %8.3f ms, xdotool %8.3f ms, ratio %.4f\n",
+                count, ours->second / 1000, anchor->second / 1000, ours->second / anchor->second);
+  }
+}
+
 // Side by side per window count.
 BENCHMARK(FindWindowHandle)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(XdotoolSearch)->Arg(30)->Unit(benchmark::kMicrosecond);
@@ -70,7 +92,9 @@ int main(int argc, char** argv) {
     session().stop();
     return 1;
   }
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  printRatios(reporter);
   windows.clear();
   session().stop();
   benchmark::Shutdown();
