@@ -20,6 +20,14 @@ WindowRules rules(std::string title, int64_t monitor = 1, int32_t x = 100, int32
   return WindowRules{std::move(title), monitor, x, y, 960, 600};
 }
 
+// A platform, run and log of their own, for one case of a table.
+struct CaseRun {
+  CaseRun() { harness.setOnLog(lines.sink()); }
+  FakePlatform fakes;
+  StepRunHarness harness{fakes};
+  LogCollector lines;
+};
+
 class AlignmentTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -181,10 +189,8 @@ TEST_F(AlignmentTest, MonitorChoiceAndItsFallBacks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FakePlatform local;
-    StepRunHarness m(local);
-    LogCollector lines;
-    m.setOnLog(lines.sink());
+    CaseRun r;
+    auto& [local, m, lines] = r;
     local.desktop.setMonitors(c.monitors);
     if (c.failure) local.desktop.failMonitors(c.failure);
     local.desktop.addWindow(FakeWindow{.handle = 9, .title = "Target", .pid = 3});
@@ -244,10 +250,8 @@ TEST_F(AlignmentTest, WindowThatMovesItselfAwaySoonAfterPlacementIsPutBackABound
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FakePlatform local;
-    StepRunHarness m(local);
-    LogCollector lines;
-    m.setOnLog(lines.sink());
+    CaseRun r;
+    auto& [local, m, lines] = r;
     local.desktop.addWindow(FakeWindow{.handle = 9, .title = "Restores itself", .pid = 3});
     for (auto when : c.movesAt) local.desktop.moveWindowAt(when, 9, c.movedTo);
     pollAndAlignWindow(m.run(), Cancellation(), 3, rules(""));
