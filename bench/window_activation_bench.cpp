@@ -283,7 +283,10 @@ int run() {
   for (int round = 0; round < rounds; ++round) {
     auto engine = record([&] { host.call("ActivateWorkspace", "[\"bench\"]"); },
                          [&] { host.call("TeardownActiveWorkspace", "[]"); });
-    engine.empty() ? ++oursFailed : (void)ours.insert(ours.end(), engine.begin(), engine.end());
+    if (engine.empty())
+      ++oursFailed;
+    else
+      ours.insert(ours.end(), engine.begin(), engine.end());
 
     x11test::ChildProcess placer;
     auto xdotool = record(
@@ -295,8 +298,10 @@ int run() {
           for (const auto& w : benchWindows())
             if (w) x11test::runCommand({"xdotool", "windowkill", std::to_string(w)});
         });
-    xdotool.empty() ? ++anchorFailed
-                    : (void)anchor.insert(anchor.end(), xdotool.begin(), xdotool.end());
+    if (xdotool.empty())
+      ++anchorFailed;
+    else
+      anchor.insert(anchor.end(), xdotool.begin(), xdotool.end());
   }
   std::filesystem::remove_all(home);
 

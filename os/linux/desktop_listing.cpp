@@ -1,6 +1,7 @@
 // Listing every placeable window with its title and owner in one round trip: the requests for
 // all windows go out together over XCB on the thread's Xlib connection, then the replies are
-// collected. Owners are kept between listings; titles are read every time since they change.
+// collected (a second batch only for windows with nothing but the old WM_NAME). Owners are kept
+// between listings; titles are read every time since they change.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
@@ -43,7 +44,7 @@ std::string_view bytesOf(const xcb_get_property_reply_t& reply) {
 
 struct PendingWindow {
   WindowHandle handle;
-  xcb_get_property_cookie_t name, legacyName;
+  xcb_get_property_cookie_t name;
   std::optional<xcb_get_property_cookie_t> pid;  // only for windows whose owner is not known
 };
 
@@ -69,9 +70,7 @@ Result<std::vector<WindowFacts>> LinuxDesktop::listPlaceableWindows() {
   // Front to back: the list runs bottom to top.
   for (auto it = stacking->rbegin(); it != stacking->rend(); ++it) {
     auto w = static_cast<xcb_window_t>(*it);
-    PendingWindow p{*it, xcb_get_property(c, 0, w, name, utf8, 0, titleLongs),
-                    xcb_get_property(c, 0, w, XA_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, titleLongs),
-                    std::nullopt};
+    PendingWindow p{*it, xcb_get_property(c, 0, w, name, utf8, 0, titleLongs), std::nullopt};
     if (!known.count(*it)) p.pid = xcb_get_property(c, 0, w, pidAtom, XA_CARDINAL, 0, 1);
     pending.push_back(p);
   }
@@ -81,22 +80,27 @@ Result<std::vector<WindowFacts>> LinuxDesktop::listPlaceableWindows() {
   std::map<WindowHandle, ProcessId> owners;
   for (const auto& p : pending) {
     WindowFacts facts{p.handle, {}, 0};
-    // Both replies are collected, so none is left waiting in the connection.
-    auto title = replyOf(c, p.name, 8);
-    auto legacy = replyOf(c, p.legacyName, 8);
-    if (title) {
-      facts.title = finishedTitle(bytesOf(*title));
-    } else if (legacy) {
-      XTextProperty property{reinterpret_cast<unsigned char*>(xcb_get_property_value(legacy.get())),
-                             legacy->type, 8, static_cast<unsigned long>(legacy->value_len)};
-      facts.title = finishedTitle(legacyTitle(*d, property));
-    }
+    if (auto title = replyOf(c, p.name, 8)) facts.title = finishedTitle(bytesOf(*title));
     if (!p.pid) {
       facts.pid = known[p.handle];
     } else if (auto pid = replyOf(c, *p.pid, 32); pid && pid->value_len > 0) {
       facts.pid = *static_cast<uint32_t*>(xcb_get_property_value(pid.get()));
     }
     windows.push_back(std::move(facts));
+  }
+  // Windows with only the old WM_NAME (xterm) in a second batch, when there are any.
+  std::vector<std::pair<WindowFacts*, xcb_get_property_cookie_t>> legacy;
+  for (auto& facts : windows)
+    if (facts.title.empty())
+      legacy.emplace_back(
+          &facts, xcb_get_property(c, 0, static_cast<xcb_window_t>(facts.handle), XA_WM_NAME,
+                                   XCB_GET_PROPERTY_TYPE_ANY, 0, titleLongs));
+  for (auto& [facts, cookie] : legacy) {
+    auto reply = replyOf(c, cookie, 8);
+    if (!reply) continue;
+    XTextProperty property{static_cast<unsigned char*>(xcb_get_property_value(reply.get())),
+                           reply->type, 8, static_cast<unsigned long>(reply->value_len)};
+    facts->title = finishedTitle(legacyTitle(*d, property));
   }
   // Rare: windows without _NET_WM_PID ask the server one at a time, once each.
   for (auto& facts : windows) {
