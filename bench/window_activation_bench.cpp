@@ -1,35 +1,35 @@
-// Activation of a workspace of five window steps on a private X desktop, from the call until the
-// last window stands at its target geometry, against a shell script that does the same with
-// xdotool (search --sync --pid, windowmove, windowsize). Also reports, per window, how long it
-// stood somewhere else between appearing and being placed, and the same for a variant whose
-// 200 ms search pause ends early when the window manager's client list changes.
+// How long each launched window stands where the window manager first put it before it reaches
+// its place: an activation of five windows on the three-monitor test desktop, by the program
+// (the test host, driven over its HTTP interface as the page drives it) against a shell script
+// that does the same placements with xdotool (search --sync --pid, windowmove, windowsize).
 //
-// Without a display of its own the program runs itself again on a fresh Xvfb + openbox
-// (scripts/lib/desktop.sh).
+// A separate X client records, for every new top-level frame, when it was mapped and when it
+// last moved or changed size; the misplaced time of a window is the time between the two (0
+// when it was placed before it was mapped). Both sides must end with every window at its
+// target, or the round counts as failed.
 
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
-#include <sstream>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/manager.h"
-#include "os/linux/desktop.h"
-#include "os/linux/docker_desktop.h"
-#include "os/linux/health_probes.h"
-#include "os/linux/launch_conventions.h"
-#include "os/linux/processes.h"
-#include "os/linux/user_files.h"
+#include "engine/document/workspace.h"
+#include "tests/x11/support/x_session.h"
 
 namespace vh {
 namespace {
@@ -37,308 +37,303 @@ namespace {
 using namespace std::chrono_literals;
 using Ms = std::chrono::duration<double, std::milli>;
 using SteadyTime = std::chrono::steady_clock::time_point;
+using x11test::frameGeometry;
+using x11test::Geometry;
 
-constexpr int kWindows = 5;
-constexpr int kRounds = 5;
+constexpr int windowCount = 5;
+constexpr int rounds = 3;
 
-struct NullShell final : os::Shell {
-  Result<void> ShellExecute(os::WindowHandle, const std::string&, const std::string&,
-                            const std::string&, const std::string&, int) override {
-    return {};
-  }
-  Result<void> SetWindowsTheme(bool) override { return {}; }
-  Result<void> SetAutoStart(bool, const std::string&) override { return {}; }
-  Result<std::string> GetUserLocale() override { return std::string("en-US"); }
-};
-struct NullProbe final : os::SystemProbe {
-  Result<os::MemoryStats> GetMemoryStats() override { return os::MemoryStats{}; }
-  Result<os::SystemTimes> GetSystemTimesRaw() override { return os::SystemTimes{}; }
-  Result<os::InterfaceStats> GetPrimaryInterfaceStats() override { return os::InterfaceStats{}; }
-};
-struct NullIcons final : os::GameIcons {
-  Result<std::string> GetSteamGameIconBase64(const std::string&) override { return fail("none"); }
-  Result<std::string> GetXboxGameIconBase64(const std::string&) override { return fail("none"); }
-  Result<std::string> GetEAGameIconBase64(const std::string&) override { return fail("none"); }
-  Result<std::string> GetBattleNetGameIconBase64(const std::string&) override {
-    return fail("none");
-  }
-};
-struct NullHotkeys final : os::HotkeyFacility {
-  Result<std::unique_ptr<os::HotkeyRegistration>> Register(uint32_t, uint32_t,
-                                                           std::function<void()>) override {
-    return fail("none");
-  }
-};
-
-// The proposed variant: a search pause (200 ms) ends as soon as the window manager's client
-// list changes; every other pause is slept in full.
-class ClientListClock final : public Clock {
- public:
-  ClientListClock() : listener_([this] { listen(); }) {}
-  ~ClientListClock() override {
-    stop_ = true;
-    listener_.join();
-  }
-  time_point now() override { return std::chrono::steady_clock::now(); }
-  void sleepFor(std::chrono::nanoseconds d) override {
-    if (d != 200ms) return std::this_thread::sleep_for(d);
-    std::unique_lock lock(mu_);
-    uint64_t seen = generation_;
-    changed_.wait_for(lock, d, [&] { return generation_ != seen; });
-  }
-
- private:
-  void listen() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return;
-    Atom list = XInternAtom(display, "_NET_CLIENT_LIST", False);
-    Atom stacking = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False);
-    XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
-    XFlush(display);
-    pollfd fd{ConnectionNumber(display), POLLIN, 0};
-    while (!stop_) {
-      if (!XPending(display)) {
-        ::poll(&fd, 1, 20);
-        continue;
-      }
-      XEvent event;
-      XNextEvent(display, &event);
-      if (event.type == PropertyNotify &&
-          (event.xproperty.atom == list || event.xproperty.atom == stacking)) {
-        std::lock_guard lock(mu_);
-        ++generation_;
-        changed_.notify_all();
-      }
-    }
-    XCloseDisplay(display);
-  }
-
-  std::mutex mu_;
-  std::condition_variable changed_;
-  uint64_t generation_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread listener_;
-};
-
+// Targets on the three monitors, in the program's numbering (1 MAIN at 1920,0; 2 LEFT at 0,0;
+// 3 RIGHT at 4480,0), and the same as absolute frame geometry.
 struct Target {
+  int64_t monitor;
   int32_t x, y, width, height;
+  Geometry absolute;
 };
-const Target kTargets[kWindows] = {{100, 80, 640, 400},
-                                   {800, 80, 500, 420},
-                                   {1400, 80, 420, 300},
-                                   {100, 600, 700, 380},
-                                   {900, 600, 560, 400}};
+const Target targets[windowCount] = {
+    {1, 100, 80, 640, 400, {2020, 80, 640, 400}},  {1, 900, 600, 560, 400, {2820, 600, 560, 400}},
+    {2, 100, 80, 700, 380, {100, 80, 700, 380}},   {2, 900, 500, 500, 420, {900, 500, 500, 420}},
+    {3, 40, 100, 420, 300, {4520, 100, 420, 300}},
+};
 
 std::string titleOf(int i) {
   return "bench window " + std::to_string(i);
 }
 
-// When each window first showed up and when it first stood at its target.
-struct Timeline {
-  SteadyTime start;
-  SteadyTime appeared[kWindows]{}, placed[kWindows]{};
-  bool complete = false;
+// The separate X client: map time and last change of geometry of every frame created while it
+// records.
+class FrameRecorder {
+ public:
+  FrameRecorder() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) throw std::runtime_error("the recorder cannot open the display");
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~FrameRecorder() {
+    stop_ = true;
+    thread_.join();
+    XCloseDisplay(display_);
+  }
+  // Per frame mapped while recording: last geometry change minus map time, at least 0.
+  std::vector<double> misplacedTimes() {
+    std::lock_guard lock(mu_);
+    std::vector<double> times;
+    for (const auto& [frame, f] : frames_)
+      if (f.mapped != SteadyTime{})
+        times.push_back(std::max(0.0, Ms(f.lastMove - f.mapped).count()));
+    return times;
+  }
+
+ private:
+  struct Frame {
+    SteadyTime mapped{}, lastMove{};
+    Geometry geometry;
+  };
+  void run() {
+    pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+    while (!stop_) {
+      if (XPending(display_) == 0) {
+        ::poll(&fd, 1, 20);
+        continue;
+      }
+      XEvent e;
+      XNextEvent(display_, &e);
+      auto now = std::chrono::steady_clock::now();
+      std::lock_guard lock(mu_);
+      if (e.type == CreateNotify) {
+        frames_[e.xcreatewindow.window].geometry = {e.xcreatewindow.x, e.xcreatewindow.y,
+                                                    e.xcreatewindow.width, e.xcreatewindow.height};
+        frames_[e.xcreatewindow.window].lastMove = now;
+      } else if (e.type == MapNotify) {
+        auto it = frames_.find(e.xmap.window);
+        if (it != frames_.end() && it->second.mapped == SteadyTime{}) it->second.mapped = now;
+      } else if (e.type == ConfigureNotify) {
+        auto it = frames_.find(e.xconfigure.window);
+        Geometry g{e.xconfigure.x, e.xconfigure.y, e.xconfigure.width, e.xconfigure.height};
+        if (it != frames_.end() && !(it->second.geometry == g)) {
+          it->second.geometry = g;
+          it->second.lastMove = now;
+        }
+      }
+    }
+  }
+
+  Display* display_;
+  std::atomic<bool> stop_{false};
+  std::mutex mu_;
+  std::map<Window, Frame> frames_;
+  std::thread thread_;
 };
 
-// Watches the desktop every 2 ms until every window stands at its target (or 20 s passed).
-// `accept` decides what counts as placed for a window.
-Timeline watch(os::Desktop& desktop, SteadyTime start,
-               const std::function<bool(int, const os::Rect&)>& accept) {
-  Timeline t;
-  t.start = start;
-  std::map<std::string, int> byTitle;
-  for (int i = 0; i < kWindows; ++i) byTitle[titleOf(i)] = i;
-  int placed = 0;
-  while (placed < kWindows && std::chrono::steady_clock::now() - start < 20s) {
-    desktop.EnumWindows([&](os::WindowHandle w) {
-      auto title = desktop.GetWindowText(w);
-      auto it = title ? byTitle.find(*title) : byTitle.end();
-      if (it == byTitle.end() || !desktop.IsWindowVisible(w)) return true;
-      int i = it->second;
-      auto now = std::chrono::steady_clock::now();
-      if (t.appeared[i] == SteadyTime{}) t.appeared[i] = now;
-      auto rect = desktop.GetWindowRect(w);
-      if (t.placed[i] == SteadyTime{} && rect && accept(i, *rect)) {
-        t.placed[i] = now;
-        ++placed;
-      }
-      return true;
-    });
-    std::this_thread::sleep_for(2ms);
+// The client windows of the bench titles, by title index; missing ones are 0.
+std::vector<Window> benchWindows() {
+  std::vector<Window> found(windowCount, 0);
+  Display* d = x11test::session().display();
+  for (Window w : x11test::clientWindows()) {
+    char* name = nullptr;
+    if (!XFetchName(d, w, &name) || !name) continue;
+    for (int i = 0; i < windowCount; ++i)
+      if (titleOf(i) == name) found[i] = w;
+    XFree(name);
   }
-  t.complete = placed == kWindows;
-  return t;
+  return found;
 }
 
-bool atTarget(int i, const os::Rect& r) {
-  const Target& g = kTargets[i];
-  return r == os::Rect{g.x, g.y, g.x + g.width, g.y + g.height};
+bool allAtTargets() {
+  auto windows = benchWindows();
+  for (int i = 0; i < windowCount; ++i)
+    if (!windows[i] || !(frameGeometry(windows[i]) == targets[i].absolute)) return false;
+  return true;
 }
 
-std::shared_ptr<Workspace> benchWorkspace(const std::string& program) {
-  auto ws = std::make_shared<Workspace>();
-  ws->WorkspaceID = "bench";
-  ws->Name = "Bench";
-  for (int i = 0; i < kWindows; ++i) {
+// Records one side: `begin` starts the placements, `end` ends the programs. Empty when the
+// windows did not all reach their targets within 20 s.
+std::vector<double> record(const std::function<void()>& begin, const std::function<void()>& end) {
+  std::vector<double> times;
+  {
+    FrameRecorder recorder;
+    begin();
+    bool placed = x11test::waitUntil(allAtTargets, 20s);
+    // Late moves (a re-placement, a program's own) still count.
+    std::this_thread::sleep_for(1500ms);
+    if (placed && allAtTargets()) times = recorder.misplacedTimes();
+  }
+  end();
+  x11test::waitUntil([] { return x11test::clientWindows().empty(); }, 10s);
+  std::this_thread::sleep_for(300ms);
+  return times;
+}
+
+// The test host with a configuration folder of its own; ended with the object.
+class TestHost {
+ public:
+  TestHost(const std::string& program, const std::filesystem::path& home) {
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      setenv("HOME", home.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    FILE* stream = fdopen(out[0], "r");
+    char line[512] = {};
+    if (!stream || !std::fgets(line, sizeof line, stream))
+      throw std::runtime_error("the test host printed no line");
+    std::string text(line);
+    auto at = text.find("http://");
+    auto tokenAt = text.find("?token=");
+    if (at == std::string::npos || tokenAt == std::string::npos)
+      throw std::runtime_error("unexpected test host line: " + text);
+    base_ = text.substr(at, text.find('/', at + 7) - at);
+    token_ = text.substr(tokenAt + 7);
+    while (!token_.empty() && (token_.back() == '\n' || token_.back() == '\r')) token_.pop_back();
+    stream_ = stream;
+  }
+  ~TestHost() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    if (stream_) std::fclose(stream_);
+  }
+  // Calls a bound operation with a JSON array of arguments; the answer's body.
+  std::string call(const std::string& operation, const std::string& arguments) {
+    return x11test::runCommand({"curl", "-s", "-X", "POST", "-H", "X-Vornhall-Token: " + token_,
+                                "-H", "Content-Type: application/json", "--data-binary", arguments,
+                                base_ + "/call/" + operation})
+        .output;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  FILE* stream_ = nullptr;
+  std::string base_, token_;
+};
+
+std::string benchWorkspace(const std::string& program) {
+  Workspace ws;
+  ws.WorkspaceID = "bench";
+  ws.Name = "Bench";
+  for (int i = 0; i < windowCount; ++i) {
     LaunchStep s;
     s.Step = i + 1;
     s.Type = "application";
     s.Executable = program;
     s.Arguments = List<std::string>(
         {"--title", titleOf(i), "--x", "10", "--y", "10", "--width", "300", "--height", "200"});
-    const Target& g = kTargets[i];
-    s.WindowRules = WindowRules{"", 1, g.x, g.y, g.width, g.height};
-    ws->LaunchSequence.push_back(std::move(s));
+    const Target& t = targets[i];
+    s.WindowRules = WindowRules{"", t.monitor, t.x, t.y, t.width, t.height};
+    ws.LaunchSequence.push_back(std::move(s));
   }
-  return ws;
+  return encodeWorkspace(ws);
 }
 
-Timeline runEngine(Clock& clock, os::LinuxDesktop& desktop, os::LinuxProcesses& processes,
-                   const std::string& program) {
-  NullShell shell;
-  NullProbe probe;
-  NullIcons icons;
-  NullHotkeys hotkeys;
-  os::LinuxHealthProbes health;
-  os::LinuxLaunchConventions conventions;
-  os::LinuxUserFiles files;
-  os::LinuxDockerDesktop docker;
-  WorkspaceManager manager({desktop, shell, processes, probe, icons, hotkeys, clock, health,
-                            conventions, files, docker});
-  manager.SetOnLog([](const std::string&) {});
-  auto start = std::chrono::steady_clock::now();
-  if (auto r = manager.ActivateWorkspace(Cancellation::background(), benchWorkspace(program)); !r)
-    std::fprintf(stderr, "activation failed: %s\n", r.error().message().c_str());
-  Timeline t = watch(desktop, start, atTarget);
-  manager.waitForTasks();
-  (void)manager.TeardownActiveWorkspace();
-  return t;
+// The frame openbox gives a test window: outer size minus client size.
+std::pair<int, int> frameExtents() {
+  x11test::TestWindow w({.title = "extents probe", .width = 300, .height = 200});
+  Geometry g = frameGeometry(w.window());
+  return {g.width - 300, g.height - 200};
 }
 
-// The frame a client window of the test program gets: outer size minus client size.
-std::pair<int32_t, int32_t> frameExtents(os::LinuxDesktop& desktop, os::LinuxProcesses& processes,
-                                         const std::string& program) {
-  os::StartOptions o;
-  o.program = program;
-  o.arguments = {"--title", titleOf(0), "--width", "300", "--height", "200"};
-  auto handle = processes.start(o);
-  std::pair<int32_t, int32_t> extents{0, 0};
-  for (int tries = 0; handle && tries < 500; ++tries) {
-    auto w = os::findWindowHandle(desktop, (*handle)->pid(), "");
-    auto rect = w ? desktop.GetWindowRect(w) : Result<os::Rect>(fail("none"));
-    if (rect && rect->Right - rect->Left > 300) {
-      extents = {rect->Right - rect->Left - 300, rect->Bottom - rect->Top - 200};
-      break;
-    }
-    std::this_thread::sleep_for(10ms);
-  }
-  if (handle) (void)(*handle)->terminate(), (void)(*handle)->wait();
-  return extents;
-}
-
-Timeline runXdotool(os::LinuxDesktop& desktop, os::LinuxProcesses& processes,
-                    const std::string& program, std::pair<int32_t, int32_t> extents) {
+std::string xdotoolScript(std::pair<int, int> extents) {
   // xdotool sizes the client area; it gets the target less the frame.
   std::string script = "placers=()\n";
-  for (int i = 0; i < kWindows; ++i) {
-    const Target& g = kTargets[i];
-    script += fmt::format(
-        "\"$0\" --title '{}' --x 10 --y 10 --width 300 --height 200 >/dev/null 2>&1 &\n"
-        "pid=$!; echo $pid\n"
-        "( w=$(xdotool search --sync --onlyvisible --pid $pid | head -n1); "
-        "xdotool windowmove $w {} {} windowsize $w {} {} ) &\nplacers+=($!)\n",
-        titleOf(i), g.x, g.y, g.width - extents.first, g.height - extents.second);
+  for (int i = 0; i < windowCount; ++i) {
+    const Geometry& g = targets[i].absolute;
+    script += "\"$0\" --title '" + titleOf(i) +
+              "' --x 10 --y 10 --width 300 --height 200 >/dev/null 2>&1 &\n"
+              "pid=$!\n"
+              "( w=$(xdotool search --sync --onlyvisible --pid $pid | head -n1); "
+              "xdotool windowmove $w " +
+              std::to_string(g.x) + " " + std::to_string(g.y) + " windowsize $w " +
+              std::to_string(g.width - extents.first) + " " +
+              std::to_string(g.height - extents.second) + " ) &\nplacers+=($!)\n";
   }
-  script += "wait \"${placers[@]}\"\n";
-  os::StartOptions o;
-  o.program = "bash";
-  o.arguments = {"-c", script, program};
-  o.standardOutput = os::StreamMode::Capture;
-  auto start = std::chrono::steady_clock::now();
-  auto handle = processes.start(o);
-  // Whether xdotool's move lands the frame or the client at the point depends on the window
-  // manager's reading of the gravity: either counts as placed.
-  Timeline t = watch(desktop, start, [&](int i, const os::Rect& r) {
-    const Target& g = kTargets[i];
-    return r.Right - r.Left == g.width && r.Bottom - r.Top == g.height &&
-           std::abs(r.Left - g.x) <= extents.first && std::abs(r.Top - g.y) <= extents.second;
-  });
-  if (handle) {
-    auto done = (*handle)->wait();
-    if (done) {
-      std::istringstream pids(done->capturedOutput);
-      for (pid_t pid; pids >> pid;) ::kill(pid, SIGKILL);
-    }
-  }
-  return t;
+  return script + "wait \"${placers[@]}\"\n";
 }
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
 }
+double maximum(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
 
-struct Summary {
-  std::vector<double> totals, displaced;
-  int incomplete = 0;
-  void add(const Timeline& t) {
-    if (!t.complete) {
-      ++incomplete;
-      return;
-    }
-    SteadyTime last = t.start;
-    for (int i = 0; i < kWindows; ++i) {
-      last = std::max(last, t.placed[i]);
-      displaced.push_back(Ms(t.placed[i] - t.appeared[i]).count());
-    }
-    totals.push_back(Ms(last - t.start).count());
-  }
-  void print(const char* name) const {
-    double worst = displaced.empty() ? 0 : *std::max_element(displaced.begin(), displaced.end());
-    std::printf(
-        "%-34s total median %7.1f ms | displaced per window median %6.1f ms, max %6.1f ms%s\n",
-        name, median(totals), median(displaced), worst,
-        incomplete ? fmt::format(" ({} rounds incomplete)", incomplete).c_str() : "");
-  }
-};
-
-int runOnDesktop() {
+int run() {
   const std::string program = VORNHALL_TEST_WINDOW;
-  os::LinuxDesktop desktop;
-  os::LinuxProcesses processes;
-  auto extents = frameExtents(desktop, processes, program);
-  SystemClock sleeping;
-  Summary ours, events, xdotool;
-  for (int round = 0; round < kRounds; ++round) {
-    ours.add(runEngine(sleeping, desktop, processes, program));
-    std::this_thread::sleep_for(300ms);
-    xdotool.add(runXdotool(desktop, processes, program, extents));
-    std::this_thread::sleep_for(300ms);
-    ClientListClock listening;
-    events.add(runEngine(listening, desktop, processes, program));
-    std::this_thread::sleep_for(300ms);
+  auto home = std::filesystem::temp_directory_path() / ("vh-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(home / ".config");
+  TestHost host(VORNHALL_TESTHOST, home);
+  std::string saved = host.call("SaveWorkspace", "[" + benchWorkspace(program) + "]");
+  if (saved.find("\"error\"") != std::string::npos) {
+    std::fprintf(stderr, "the workspace was not saved: %s\n", saved.c_str());
+    return 1;
   }
-  std::printf("%d windows, %d rounds, frame %dx%d\n", kWindows, kRounds, extents.first,
-              extents.second);
-  ours.print("engine (200 ms search pause)");
-  xdotool.print("xdotool script");
-  events.print("engine (pause ends on client list)");
-  if (!xdotool.totals.empty() && !ours.totals.empty())
-    std::printf("ratio engine / xdotool: %.2f\n", median(ours.totals) / median(xdotool.totals));
-  return 0;
+  auto extents = frameExtents();
+  std::string script = xdotoolScript(extents);
+
+  std::vector<double> ours, anchor;
+  int oursFailed = 0, anchorFailed = 0;
+  for (int round = 0; round < rounds; ++round) {
+    auto engine = record([&] { host.call("ActivateWorkspace", "[\"bench\"]"); },
+                         [&] { host.call("TeardownActiveWorkspace", "[]"); });
+    if (engine.empty())
+      ++oursFailed;
+    else
+      ours.insert(ours.end(), engine.begin(), engine.end());
+
+    x11test::ChildProcess placer;
+    auto xdotool = record(
+        [&] {
+          placer = x11test::ChildProcess({"bash", "-c", script, program});
+        },
+        [&] {
+          placer.stop();
+          for (const auto& w : benchWindows())
+            if (w) x11test::runCommand({"xdotool", "windowkill", std::to_string(w)});
+        });
+    if (xdotool.empty())
+      ++anchorFailed;
+    else
+      anchor.insert(anchor.end(), xdotool.begin(), xdotool.end());
+  }
+  std::filesystem::remove_all(home);
+
+  std::printf("misplaced time per window, %d windows on 3 monitors, %d rounds (frame %dx%d)\n",
+              windowCount, rounds, extents.first, extents.second);
+  std::printf("  program (test host): median %6.1f ms, max %6.1f ms (%d rounds failed)\n",
+              median(ours), maximum(ours), oursFailed);
+  std::printf("  xdotool script:      median %6.1f ms, max %6.1f ms (%d rounds failed)\n",
+              median(anchor), maximum(anchor), anchorFailed);
+  if (median(anchor) > 0)
+    std::printf("  ratio program / xdotool: median %.3f, max %.3f\n", median(ours) / median(anchor),
+                maximum(ours) / std::max(1e-9, maximum(anchor)));
+  return oursFailed || anchorFailed ? 1 : 0;
 }
 
 }  // namespace
 }  // namespace vh
 
-int main(int, char** argv) {
-  if (std::getenv("VH_BENCH_ON_DESKTOP")) return vh::runOnDesktop();
-  std::string self = vh::os::LinuxProcesses().ownExecutablePath();
-  std::string run =
-      "source \"$1/scripts/lib/desktop.sh\" && desktop_start 2560x1440 || exit 1\n"
-      "VH_BENCH_ON_DESKTOP=1 \"$2\"; rc=$?\ndesktop_stop\nexit $rc\n";
-  execl("/bin/bash", "bash", "-c", run.c_str(), "bash", VORNHALL_SOURCE_DIR, self.c_str(),
-        static_cast<char*>(nullptr));
-  std::perror(argv[0]);
-  return 1;
+int main() {
+  try {
+    vh::x11test::session().start();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "the benchmark desktop did not come up: %s\n", e.what());
+    vh::x11test::session().stop();
+    return 1;
+  }
+  int rc = 1;
+  try {
+    rc = vh::run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_window_activation: %s\n", e.what());
+  }
+  vh::x11test::session().stop();
+  return rc;
 }

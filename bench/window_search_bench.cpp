@@ -1,16 +1,18 @@
 // One window search over 30 and over 100 windows on a private Xvfb + openbox desktop: our
 // findWindowHandle on the program's open connection against `xdotool search --onlyvisible
 // --name`, the usual command-line way, on the same desktop. The window searched for is the
-// backmost, so both walk every window.
+// backmost, so both walk every window. Ends with each figure and the ratio of the two.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "os/linux/desktop.h"
 #include "tests/x11/support/x_session.h"
 
@@ -44,6 +46,25 @@ void FindWindowHandle(benchmark::State& state) {
   }
 }
 
+// The same search with the windows read one request at a time, as before the batched listing
+// (visibility, title and owner per window): the figure the batching is measured against.
+void OneWindowAtATime(benchmark::State& state) {
+  ensureWindows(static_cast<size_t>(state.range(0)));
+  vh::os::LinuxDesktop desktop;
+  vh::os::WindowHandle expected = windows.front()->window();
+  for (auto _ : state) {
+    auto listed = desktop.Desktop::listPlaceableWindows();
+    vh::os::WindowHandle found = 0;
+    for (const auto& w : listed.value_or(std::vector<vh::os::WindowFacts>{}))
+      if (vh::containsText(vh::toLower(w.title), "needle")) {
+        found = w.handle;
+        break;
+      }
+    if (found != expected) state.SkipWithError("the needle was not found");
+    benchmark::DoNotOptimize(found);
+  }
+}
+
 void XdotoolSearch(benchmark::State& state) {
   ensureWindows(static_cast<size_t>(state.range(0)));
   std::string expected = std::to_string(windows.front()->window()) + "\n";
@@ -53,10 +74,37 @@ void XdotoolSearch(benchmark::State& state) {
   }
 }
 
+// Keeps each run's mean time per search so the two ways can be set side by side at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs)
+      if (!run.error_occurred) microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+  }
+  std::map<std::string, double> microseconds;
+};
+
+void printRatios(const RatioReporter& reporter) {
+  for (int count : {30, 100}) {
+    auto ours = reporter.microseconds.find("FindWindowHandle/" + std::to_string(count));
+    auto anchor = reporter.microseconds.find("XdotoolSearch/" + std::to_string(count));
+    auto unbatched = reporter.microseconds.find("OneWindowAtATime/" + std::to_string(count));
+    if (ours == reporter.microseconds.end() || anchor == reporter.microseconds.end()) continue;
+    std::printf("one search over %3d windows: program %8.3f ms, xdotool %8.3f ms, ratio %.4f",
+                count, ours->second / 1000, anchor->second / 1000, ours->second / anchor->second);
+    if (unbatched != reporter.microseconds.end())
+      std::printf(" (one window at a time: %.3f ms)", unbatched->second / 1000);
+    std::printf("\n");
+  }
+}
+
 // Side by side per window count.
 BENCHMARK(FindWindowHandle)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OneWindowAtATime)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(XdotoolSearch)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindWindowHandle)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OneWindowAtATime)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(XdotoolSearch)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -70,7 +118,9 @@ int main(int argc, char** argv) {
     session().stop();
     return 1;
   }
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  printRatios(reporter);
   windows.clear();
   session().stop();
   benchmark::Shutdown();

@@ -1,6 +1,7 @@
 #include "engine/alignment.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "base/text.h"
 
@@ -13,6 +14,16 @@ constexpr auto searchLimit = 15s;
 constexpr auto searchPause = 200ms;
 constexpr auto firstReplacement = 300ms;
 constexpr auto secondReplacement = 700ms;
+// Programs that restore their own last position do it while they settle, within the first
+// second or two after showing the window: such a move within this time of the placement is
+// undone. Later moves are the user's.
+constexpr auto holdTime = 3s;
+// Enough for a program that moves its window a few times while it loads; a program that fights
+// every put-back is left where it insists after this many.
+constexpr int maxPutBacks = 5;
+// A window counts as moved away when its corner leaves the target or its size differs by more
+// than this: window managers round sizes to a program's size steps (terminal cells).
+constexpr int32_t sizeSlack = 32;
 constexpr uint32_t placementFlags = os::SWP_NOZORDER | os::SWP_SHOWWINDOW;
 
 struct Placement {
@@ -72,9 +83,12 @@ os::WindowHandle awaitWindow(const StepRun& run, const Cancellation& cancellatio
       logTimeout(run, pid, rules);
       return 0;
     }
+    // Read before the search, so a window that appears during it ends the wait at once.
+    uint64_t seen = run.platform.desktop.windowChanges();
     if (auto window = os::findWindowHandle(run.platform.desktop, owner, rules.TitleMatch))
       return window;
-    clock.sleepFor(searchPause);
+    // The desktop's notice of a new or renamed window ends the pause early.
+    run.platform.desktop.waitForWindowChange(clock, seen, searchPause);
   }
 }
 
@@ -108,21 +122,74 @@ std::pair<int32_t, int32_t> monitorOrigin(const StepRun& run, int64_t requested)
   return {primary.X, primary.Y};
 }
 
-// Windows that settle late (restoring from maximised, programs that move their own window once
-// shown) would undo the first placement; repeating it makes it stick.
-void replace(const StepRun& run, const Placement& p) {
-  auto& clock = run.platform.clock;
-  auto& desktop = run.platform.desktop;
-  const auto& lifetime = run.lifetime;
-  clock.sleepFor(firstReplacement);
-  if (lifetime->done()) return;
-  if (place(desktop, p))
-    run.log.logf("Async Hook: Re-applied snap (300ms check) for HWND {}", p.window);
-  clock.sleepFor(secondReplacement);
-  if (lifetime->done()) return;
-  if (place(desktop, p))
-    run.log.logf("Async Hook: Re-applied snap (1000ms check) for HWND {}", p.window);
+bool isAt(const os::Rect& r, const Placement& p) {
+  return r.Left == p.x && r.Top == p.y && std::abs(r.Right - r.Left - p.width) <= sizeSlack &&
+         std::abs(r.Bottom - r.Top - p.height) <= sizeSlack;
 }
+
+// Keeps one placed window where it was put for a while after the placement.
+class PlacementHold {
+ public:
+  PlacementHold(const StepRun& run, const Placement& p)
+      : run_(run), p_(p), start_(run.platform.clock.now()) {}
+
+  // Windows that settle late (restoring from maximised, programs that move their own window once
+  // shown) would undo the first placement: it is repeated 300 ms and 1000 ms after it, and a
+  // move away seen in between or until the hold ends is put back at once, a bounded number of
+  // times.
+  void run() {
+    auto& clock = run_.platform.clock;
+    for (;;) {
+      if (run_.lifetime->done()) return;
+      auto now = clock.now();
+      if (replacements_ < 2 && now >= nextReplacement()) {
+        replace();
+        continue;
+      }
+      auto until = replacements_ < 2 ? nextReplacement() : start_ + holdTime;
+      if (now >= until) return;
+      uint64_t seen = run_.platform.desktop.windowChanges();
+      checkStillInPlace();
+      run_.platform.desktop.waitForWindowChange(clock, seen, until - now);
+    }
+  }
+
+ private:
+  Clock::time_point nextReplacement() const {
+    return start_ + (replacements_ == 0 ? firstReplacement : firstReplacement + secondReplacement);
+  }
+
+  void replace() {
+    ++replacements_;
+    if (!place(run_.platform.desktop, p_)) return;
+    run_.log.logf("Async Hook: Re-applied snap ({}ms check) for HWND {}",
+                  replacements_ == 1 ? 300 : 1000, p_.window);
+  }
+
+  // Only a window seen in place and then elsewhere has moved away: right after a placement the
+  // window manager may not have applied it yet.
+  void checkStillInPlace() {
+    auto rect = run_.platform.desktop.GetWindowRect(p_.window);
+    if (!rect) return;
+    if (isAt(*rect, p_)) {
+      seenInPlace_ = true;
+      return;
+    }
+    if (!seenInPlace_ || putBacks_ >= maxPutBacks) return;
+    ++putBacks_;
+    seenInPlace_ = false;
+    if (place(run_.platform.desktop, p_))
+      run_.log.logf("Async Hook: Put back HWND {} that moved itself to ({}, {})", p_.window,
+                    rect->Left, rect->Top);
+  }
+
+  const StepRun& run_;
+  Placement p_;
+  Clock::time_point start_;
+  int replacements_ = 0;
+  int putBacks_ = 0;
+  bool seenInPlace_ = false;
+};
 
 }  // namespace
 
@@ -159,7 +226,7 @@ void pollAndAlignWindow(const StepRun& run, const Cancellation& cancellation, in
     run.log.logf("Async Hook Success: Initial snap for HWND {} (X: {}, Y: {}, W: {}, H: {})",
                  window, p.x, p.y, p.width, p.height);
 
-  run.startTask([run, p] { replace(run, p); });
+  run.startTask([run, p] { PlacementHold(run, p).run(); });
 }
 
 void startWindowAlignment(const StepRun& run, int64_t pid, const WindowRules& rules) {

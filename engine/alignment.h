@@ -1,6 +1,7 @@
 #pragma once
 // Window alignment: waits for the window a launch step brought up, files its owner under the
-// workspace, and places it on the requested monitor, then places it twice more so it sticks.
+// workspace, and places it on the requested monitor, then places it twice more so it sticks and
+// puts it back when it moves itself away in the first seconds.
 // It uses the step's StepRun: the platform's desktop, processes and clock, the log, filing,
 // tasks and the manager's lifetime.
 
@@ -12,9 +13,10 @@
 
 namespace vh {
 
-// Runs the search and placement on the calling thread: one search every 200 ms until the window
-// appears, the cancellation ends or 15 s have passed. The two re-placements run as a task of the
-// run afterwards, ended early only by the run's lifetime.
+// Runs the search and placement on the calling thread: a search at once, then whenever the
+// desktop notices a window change and at least every 200 ms, until the window appears, the
+// cancellation ends or 15 s have passed. The re-placements and put-backs run as a task of the
+// run afterwards for 3 s, ended early only by the run's lifetime.
 void pollAndAlignWindow(const StepRun& run, const Cancellation& cancellation, int64_t pid,
                         const WindowRules& rules);
 

@@ -3,10 +3,12 @@
 // built on them (monitor ordering, layout capture, window search) are written once above this
 // interface.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/error.h"
 #include "os/types.h"
 
@@ -16,6 +18,14 @@ inline constexpr int SW_RESTORE = 9;
 inline constexpr int SW_SHOW = 5;
 inline constexpr uint32_t SWP_NOZORDER = 0x0004;
 inline constexpr uint32_t SWP_SHOWWINDOW = 0x0040;
+
+// What a window search reads of one top-level window.
+struct WindowFacts {
+  WindowHandle handle = 0;
+  std::string title;  // empty when it cannot be read
+  ProcessId pid = 0;  // 0 when unknown
+  bool operator==(const WindowFacts&) const = default;
+};
 
 class Desktop {
  public:
@@ -37,6 +47,22 @@ class Desktop {
   virtual void ShowWindow(WindowHandle window, int command) = 0;
   // Platform-specific windows that are never the user's (the desktop, docks and panels).
   virtual bool IsShellWindow(WindowHandle) { return false; }
+
+  // Every top-level window that a placement can bring before the user: shown, minimised or on
+  // another virtual desktop, front to back, with title and owner. The default reads them one
+  // call at a time; a platform may read them all at once.
+  virtual Result<std::vector<WindowFacts>> listPlaceableWindows();
+
+  // A count that grows whenever the desktop notices something a window search or a placement
+  // may care about: a window appeared, was shown, renamed or moved. Without notices it stays 0.
+  virtual uint64_t windowChanges() { return 0; }
+  // Returns as soon as windowChanges() differs from `since` (true), or after `limit` on `clock`
+  // (false). Without notices it sleeps the whole limit.
+  virtual bool waitForWindowChange(Clock& clock, uint64_t /*since*/,
+                                   std::chrono::nanoseconds limit) {
+    clock.sleepFor(limit);
+    return false;
+  }
 
   virtual Result<std::string> GetProcessExecutablePath(ProcessId pid) = 0;
   // The foreground window, 0 when there is none.
@@ -65,8 +91,8 @@ Result<std::vector<CapturedWindow>> GetVisibleWindows(Desktop& desktop,
                                                       std::string_view ownExecutableName);
 
 // One search, front to back, for the window a launch step brought up: with a process id, the
-// first visible titled window of that process (whose title contains the match, when one is
-// given); otherwise, or when that fails, the first visible window whose title contains the
+// first placeable titled window of that process (whose title contains the match, when one is
+// given); otherwise, or when that fails, the first placeable window whose title contains the
 // non-empty match. Matching ignores letter case. 0 when nothing matches.
 WindowHandle findWindowHandle(Desktop& desktop, ProcessId pid, std::string_view titleMatch);
 

@@ -3,29 +3,31 @@
 
 namespace vh::os {
 
-WindowHandle findWindowHandle(Desktop& desktop, ProcessId pid, std::string_view titleMatch) {
-  std::string match = toLower(titleMatch);
-  WindowHandle found = 0;
-  desktop.EnumWindows([&](WindowHandle window) {
-    if (!desktop.IsWindowVisible(window)) return true;
-    ProcessId owner = desktop.GetWindowThreadProcessId(window);
-    auto text = desktop.GetWindowText(window);
-    std::string title = text ? toLower(*text) : std::string();
-    bool titleMatches = !match.empty() && !title.empty() && containsText(title, match);
-    if (pid != 0 && pid == owner) {
-      bool ownMatch = match.empty() ? !title.empty() : containsText(title, match);
-      if (ownMatch) {
-        found = window;
-        return false;
-      }
-    }
-    if (titleMatches) {
-      found = window;
-      return false;
-    }
+Result<std::vector<WindowFacts>> Desktop::listPlaceableWindows() {
+  std::vector<WindowFacts> windows;
+  auto enumerated = EnumWindows([&](WindowHandle window) {
+    if (!IsWindowVisible(window)) return true;
+    auto title = GetWindowText(window);
+    windows.push_back({window, title ? *title : std::string(), GetWindowThreadProcessId(window)});
     return true;
   });
-  return found;
+  if (!enumerated) return std::unexpected(enumerated.error());
+  return windows;
+}
+
+WindowHandle findWindowHandle(Desktop& desktop, ProcessId pid, std::string_view titleMatch) {
+  auto windows = desktop.listPlaceableWindows();
+  if (!windows) return 0;
+  std::string match = toLower(titleMatch);
+  for (const auto& window : *windows) {
+    std::string title = toLower(window.title);
+    if (pid != 0 && pid == window.pid) {
+      bool ownMatch = match.empty() ? !title.empty() : containsText(title, match);
+      if (ownMatch) return window.handle;
+    }
+    if (!match.empty() && !title.empty() && containsText(title, match)) return window.handle;
+  }
+  return 0;
 }
 
 }  // namespace vh::os

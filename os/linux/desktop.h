@@ -5,16 +5,24 @@
 
 #include <X11/Xlib.h>
 
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "os/desktop.h"
 
 namespace vh::os {
 
+namespace x11 {
+class WindowChangeListener;
+}
+
 class LinuxDesktop final : public Desktop {
  public:
   // `displayName` empty: $DISPLAY.
   explicit LinuxDesktop(std::string displayName = {});
+  ~LinuxDesktop() override;
 
   Result<void> EnumWindows(const std::function<bool(WindowHandle)>& visit) override;
   bool IsWindowVisible(WindowHandle window) override;
@@ -25,6 +33,11 @@ class LinuxDesktop final : public Desktop {
                             int32_t width, int32_t height, uint32_t flags) override;
   void ShowWindow(WindowHandle window, int command) override;
   bool IsShellWindow(WindowHandle window) override;
+  Result<std::vector<WindowFacts>> listPlaceableWindows() override;
+  // The notices come from the window manager in real time, so waits take real time whatever
+  // the clock.
+  uint64_t windowChanges() override;
+  bool waitForWindowChange(Clock& clock, uint64_t since, std::chrono::nanoseconds limit) override;
 
   Result<std::string> GetProcessExecutablePath(ProcessId pid) override;
   WindowHandle GetForegroundWindow() override;
@@ -38,8 +51,16 @@ class LinuxDesktop final : public Desktop {
  private:
   // The calling thread's connection, or null when the server cannot be reached.
   Display* display();
+  // Started at the first wait or count and kept for the object's life; null without a server.
+  x11::WindowChangeListener* listener();
 
   std::string displayName_;
+  std::once_flag listenerStarted_;
+  std::unique_ptr<x11::WindowChangeListener> listener_;
+  // The owner of each listed window: a window id is handed out by the connection of the client
+  // that made the window, so it cannot change owner. Entries of windows no longer listed go.
+  std::mutex ownersMu_;
+  std::map<WindowHandle, ProcessId> owners_;
 };
 
 }  // namespace vh::os

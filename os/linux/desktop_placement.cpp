@@ -1,12 +1,13 @@
-// Moving windows: placement of the outer rectangle and restoring from minimised or maximised.
-// Both go through the window manager (EWMH client messages), which applies them
-// asynchronously; restoring waits until the window has settled so that a placement right after
-// it is not undone.
+// Moving windows: placement of the outer rectangle and restoring from minimised, maximised or
+// another virtual desktop. Both go through the window manager (EWMH client messages), which
+// applies them asynchronously; restoring waits until the window has settled so that a
+// placement right after it is not undone, and returns at once for a window that needs nothing.
 
 #include <X11/Xatom.h>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "os/linux/desktop.h"
@@ -23,6 +24,7 @@ constexpr long kSourcePager = 2;  // requests on the user's behalf, which openbo
 constexpr long kStateRemove = 0;
 constexpr auto kSettleLimit = std::chrono::milliseconds(1000);
 constexpr auto kSettlePoll = std::chrono::milliseconds(20);
+constexpr unsigned long kAllDesktops = 0xFFFFFFFF;
 
 struct Extents {
   long left = 0, right = 0, top = 0, bottom = 0;
@@ -35,16 +37,33 @@ Extents frameExtents(Display* d, Window w) {
           static_cast<long>((*values)[2]), static_cast<long>((*values)[3])};
 }
 
+bool hasAnyState(Display* d, Window w, std::initializer_list<const char*> names) {
+  auto states = longProperty(d, w, "_NET_WM_STATE", XA_ATOM);
+  if (!states) return false;
+  for (const char* name : names)
+    if (std::find(states->begin(), states->end(), atom(d, name)) != states->end()) return true;
+  return false;
+}
+
+bool isMinimisedOrMaximised(Display* d, Window w) {
+  return hasAnyState(
+      d, w,
+      {"_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+}
+
 bool isRestored(Display* d, Window w) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(d, w, &attributes)) return true;  // gone: nothing to wait for
-  if (attributes.map_state != IsViewable) return false;
-  auto states = longProperty(d, w, "_NET_WM_STATE", XA_ATOM);
-  if (!states) return true;
-  for (const char* name :
-       {"_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"})
-    if (std::find(states->begin(), states->end(), atom(d, name)) != states->end()) return false;
-  return true;
+  return attributes.map_state == IsViewable && !isMinimisedOrMaximised(d, w);
+}
+
+// The current virtual desktop when the window is on another one, else nothing.
+std::optional<unsigned long> desktopToMoveTo(Display* d, Window w) {
+  auto current = longProperty(d, DefaultRootWindow(d), "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+  auto own = longProperty(d, w, "_NET_WM_DESKTOP", XA_CARDINAL);
+  if (!current || current->empty() || !own || own->empty()) return std::nullopt;
+  if ((*own)[0] == kAllDesktops || (*own)[0] == (*current)[0]) return std::nullopt;
+  return (*current)[0];
 }
 
 }  // namespace
@@ -77,6 +96,12 @@ void LinuxDesktop::ShowWindow(WindowHandle window, int command) {
   Display* d = display();
   if (!d) return;
   ErrorTrap trap(d);
+  // A window just being mapped is not viewable yet but needs nothing either.
+  auto otherDesktop = desktopToMoveTo(d, window);
+  if (!otherDesktop && !isMinimisedOrMaximised(d, window)) return;
+  // Brought to the user's desktop first: activating a window elsewhere would switch desktops.
+  if (otherDesktop)
+    sendRootMessage(d, window, "_NET_WM_DESKTOP", {static_cast<long>(*otherDesktop), kSourcePager});
   sendRootMessage(d, window, "_NET_WM_STATE",
                   {kStateRemove, static_cast<long>(atom(d, "_NET_WM_STATE_MAXIMIZED_VERT")),
                    static_cast<long>(atom(d, "_NET_WM_STATE_MAXIMIZED_HORZ")), kSourcePager});

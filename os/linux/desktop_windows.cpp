@@ -2,13 +2,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XRes.h>
 
 #include <algorithm>
 
-#include "base/text.h"
 #include "os/linux/desktop.h"
-#include "os/linux/title_text.h"
+#include "os/linux/window_change_listener.h"
+#include "os/linux/window_properties.h"
 #include "os/linux/x_connection.h"
 
 namespace vh::os {
@@ -17,8 +16,6 @@ using namespace x11;
 
 namespace {
 
-constexpr size_t kTitleUnits = 511;  // what a 512-unit buffer holds besides its terminator
-
 bool hasState(Display* d, Window w, const char* state) {
   auto states = longProperty(d, w, "_NET_WM_STATE", XA_ATOM);
   if (!states) return false;
@@ -26,47 +23,11 @@ bool hasState(Display* d, Window w, const char* state) {
   return std::find(states->begin(), states->end(), wanted) != states->end();
 }
 
-// WM_NAME in whatever encoding the client chose (xterm sets only this one).
-std::optional<std::string> legacyName(Display* d, Window w) {
-  XTextProperty property{};
-  if (!XGetWMName(d, w, &property) || !property.value) return std::nullopt;
-  std::string text;
-  std::string_view raw(reinterpret_cast<const char*>(property.value), property.nitems);
-  if (property.encoding == XA_STRING) {
-    text = latin1ToUtf8(raw);
-  } else if (property.encoding == atom(d, "UTF8_STRING")) {
-    text = std::string(raw);
-  } else {
-    char** list = nullptr;
-    int count = 0;
-    if (Xutf8TextPropertyToTextList(d, &property, &list, &count) >= Success && list) {
-      for (int i = 0; i < count; ++i) text += list[i];
-      XFreeStringList(list);
-    }
-  }
-  XFree(property.value);
-  return text;
-}
-
-ProcessId pidFromServer(Display* d, Window w) {
-  XResClientIdSpec spec{w, XRES_CLIENT_ID_PID_MASK};
-  long count = 0;
-  XResClientIdValue* ids = nullptr;
-  auto extensionLock = x11::lockExtensionState();
-  ProcessId pid = 0;
-  if (XResQueryClientIds(d, 1, &spec, &count, &ids) == Success) {
-    for (long i = 0; i < count && pid == 0; ++i) {
-      pid_t value = XResGetClientPid(&ids[i]);
-      if (value > 0) pid = static_cast<ProcessId>(value);
-    }
-    XResClientIdsDestroy(count, ids);
-  }
-  return pid;
-}
-
 }  // namespace
 
 LinuxDesktop::LinuxDesktop(std::string displayName) : displayName_(std::move(displayName)) {}
+
+LinuxDesktop::~LinuxDesktop() = default;
 
 Display* LinuxDesktop::display() {
   return threadDisplay(displayName_).value_or(nullptr);
@@ -99,9 +60,15 @@ Result<std::string> LinuxDesktop::GetWindowText(WindowHandle window) {
   if (!d) return std::unexpected(d.error());
   ErrorTrap trap(*d);
   auto title = byteProperty(*d, window, "_NET_WM_NAME", atom(*d, "UTF8_STRING"));
-  if (!title) title = legacyName(*d, window);
+  if (!title) {
+    XTextProperty property{};
+    if (XGetWMName(*d, window, &property) && property.value) {
+      title = legacyTitle(*d, property);
+      XFree(property.value);
+    }
+  }
   if (trap.failed()) return failf("error reading the window title: {}", trap.message());
-  return truncateUtf16(sanitizeUtf8(title.value_or("")), kTitleUnits);
+  return finishedTitle(title.value_or(""));
 }
 
 ProcessId LinuxDesktop::GetWindowThreadProcessId(WindowHandle window) {

@@ -6,6 +6,66 @@ void FakeDesktop::addWindow(FakeWindow window) {
   std::lock_guard lock(mu_);
   windows_.push_back(std::move(window));
 }
+void FakeDesktop::useClock(Clock& clock) {
+  std::lock_guard lock(mu_);
+  clock_ = &clock;
+}
+void FakeDesktop::addWindowAt(std::chrono::milliseconds when, FakeWindow window) {
+  std::lock_guard lock(mu_);
+  scheduled_.push_back({Clock::time_point(when), std::move(window), 0, {}});
+}
+void FakeDesktop::moveWindowAt(std::chrono::milliseconds when, os::WindowHandle window,
+                               os::Rect rect) {
+  std::lock_guard lock(mu_);
+  scheduled_.push_back({Clock::time_point(when), std::nullopt, window, rect});
+}
+
+void FakeDesktop::applyDueChanges() {
+  if (!clock_) return;
+  auto now = clock_->now();
+  for (auto it = scheduled_.begin(); it != scheduled_.end();) {
+    if (it->at > now) {
+      ++it;
+      continue;
+    }
+    if (it->added) windows_.push_back(std::move(*it->added));
+    for (auto& w : windows_)
+      if (w.handle == it->moved) w.rect = it->rect;
+    ++changes_;
+    it = scheduled_.erase(it);
+  }
+}
+
+uint64_t FakeDesktop::windowChanges() {
+  std::lock_guard lock(mu_);
+  applyDueChanges();
+  return changes_;
+}
+
+bool FakeDesktop::waitForWindowChange(Clock& clock, uint64_t since,
+                                      std::chrono::nanoseconds limit) {
+  std::optional<Clock::time_point> next;
+  auto now = clock.now();
+  {
+    std::lock_guard lock(mu_);
+    applyDueChanges();
+    if (changes_ != since) {
+      ++noticedWaits_;
+      return true;
+    }
+    for (const auto& change : scheduled_)
+      if (change.at <= now + limit && (!next || change.at < *next)) next = change.at;
+    if (next) ++noticedWaits_;
+  }
+  clock.sleepFor(next ? *next - now : limit);
+  return next.has_value();
+}
+
+int FakeDesktop::noticedWaits() const {
+  std::lock_guard lock(mu_);
+  return noticedWaits_;
+}
+
 void FakeDesktop::setMonitors(std::vector<os::RawMonitor> monitors) {
   std::lock_guard lock(mu_);
   monitors_ = std::move(monitors);
@@ -72,6 +132,7 @@ Result<void> FakeDesktop::EnumWindows(const std::function<bool(os::WindowHandle)
   std::vector<os::WindowHandle> present;
   {
     std::lock_guard lock(mu_);
+    applyDueChanges();
     if (enumerationError_) return fail(*enumerationError_);
     for (const auto& w : windows_)
       if (enumerations_ >= w.appearsAfterEnumerations) present.push_back(w.handle);
@@ -103,6 +164,7 @@ os::ProcessId FakeDesktop::GetWindowThreadProcessId(os::WindowHandle window) {
 
 Result<os::Rect> FakeDesktop::GetWindowRect(os::WindowHandle window) {
   std::lock_guard lock(mu_);
+  applyDueChanges();
   auto* w = find(window);
   if (!w) return fail("invalid window handle");
   return w->rect;
@@ -116,6 +178,7 @@ Result<void> FakeDesktop::SetWindowPos(os::WindowHandle window, os::WindowHandle
     if (w.handle != window) continue;
     if (w.placementFails) return fail("invalid window handle");
     w.rect = {x, y, x + width, y + height};
+    ++changes_;  // the window manager's notice of the move
     return {};
   }
   return fail("invalid window handle");

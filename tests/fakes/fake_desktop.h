@@ -1,7 +1,9 @@
 #pragma once
-// A scripted desktop: windows that appear after a number of enumerations, monitors, and a
-// record of every placement and preparation call.
+// A scripted desktop: windows that appear after a number of enumerations or at a time on the
+// clock (with a notice that ends a wait for window changes), windows that move themselves,
+// monitors, and a record of every placement and preparation call.
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -35,6 +37,11 @@ class FakeDesktop final : public os::Desktop {
  public:
   // Scripting.
   void addWindow(FakeWindow window);
+  // Changes at a time on `clock` (counted from its zero), each with a notice; a wait for window
+  // changes that spans one moves the clock to it and returns at once.
+  void useClock(Clock& clock);
+  void addWindowAt(std::chrono::milliseconds when, FakeWindow window);
+  void moveWindowAt(std::chrono::milliseconds when, os::WindowHandle window, os::Rect rect);
   void setMonitors(std::vector<os::RawMonitor> monitors);
   void failMonitors(std::string message);
   void setProcessPath(os::ProcessId pid, std::string path);
@@ -50,6 +57,8 @@ class FakeDesktop final : public os::Desktop {
   std::vector<int64_t> desktopSwitches() const;
   int displayRestores() const;
   int enumerations() const;
+  // Waits for window changes that ended early because of a notice.
+  int noticedWaits() const;
 
   // os::Desktop
   Result<void> EnumWindows(const std::function<bool(os::WindowHandle)>& visit) override;
@@ -61,6 +70,8 @@ class FakeDesktop final : public os::Desktop {
                             int32_t y, int32_t width, int32_t height, uint32_t flags) override;
   void ShowWindow(os::WindowHandle window, int command) override;
   bool IsShellWindow(os::WindowHandle window) override;
+  uint64_t windowChanges() override;
+  bool waitForWindowChange(Clock& clock, uint64_t since, std::chrono::nanoseconds limit) override;
   Result<std::string> GetProcessExecutablePath(os::ProcessId pid) override;
   os::WindowHandle GetForegroundWindow() override;
   Result<std::vector<os::RawMonitor>> EnumDisplayMonitors() override;
@@ -70,6 +81,14 @@ class FakeDesktop final : public os::Desktop {
 
  private:
   const FakeWindow* find(os::WindowHandle window) const;
+  struct ScheduledChange {
+    Clock::time_point at;
+    std::optional<FakeWindow> added;
+    os::WindowHandle moved = 0;
+    os::Rect rect;
+  };
+  // Applies the scheduled changes that are due; mu_ held.
+  void applyDueChanges();
 
   mutable std::mutex mu_;
   std::vector<FakeWindow> windows_;
@@ -83,6 +102,10 @@ class FakeDesktop final : public os::Desktop {
   std::vector<int64_t> switches_;
   int restores_ = 0;
   int enumerations_ = 0;
+  Clock* clock_ = nullptr;
+  std::vector<ScheduledChange> scheduled_;
+  uint64_t changes_ = 0;
+  int noticedWaits_ = 0;
 };
 
 }  // namespace vh::testing

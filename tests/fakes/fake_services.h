@@ -135,6 +135,7 @@ class FakeDockerDesktop final : public os::DockerDesktop {
 
 // Every fake, and the Platform that refers to them.
 struct FakePlatform {
+  FakePlatform() { desktop.useClock(clock); }
   FakeDesktop desktop;
   FakeShell shell;
   FakeProcesses processes;

@@ -20,6 +20,14 @@ WindowRules rules(std::string title, int64_t monitor = 1, int32_t x = 100, int32
   return WindowRules{std::move(title), monitor, x, y, 960, 600};
 }
 
+// A platform, run and log of their own, for one case of a table.
+struct CaseRun {
+  CaseRun() { harness.setOnLog(lines.sink()); }
+  FakePlatform fakes;
+  StepRunHarness harness{fakes};
+  LogCollector lines;
+};
+
 class AlignmentTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -181,10 +189,8 @@ TEST_F(AlignmentTest, MonitorChoiceAndItsFallBacks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FakePlatform local;
-    StepRunHarness m(local);
-    LogCollector lines;
-    m.setOnLog(lines.sink());
+    CaseRun r;
+    auto& [local, m, lines] = r;
     local.desktop.setMonitors(c.monitors);
     if (c.failure) local.desktop.failMonitors(c.failure);
     local.desktop.addWindow(FakeWindow{.handle = 9, .title = "Target", .pid = 3});
@@ -203,11 +209,63 @@ TEST_F(AlignmentTest, FailedPlacementIsLoggedAndBothReplacementsStillRunSilently
       FakeWindow{.handle = 12, .title = "Closing", .pid = 3, .placementFails = true});
   align(0, rules("closing"));
   EXPECT_EQ(fakes.desktop.placements().size(), 3u);
-  EXPECT_EQ(fakes.clock.sleeps(), (std::vector<std::chrono::milliseconds>{300ms, 700ms}));
+  // The hold after the placement ends 3 s after it; a window never seen in place is not chased.
+  EXPECT_EQ(fakes.clock.sleeps(), (std::vector<std::chrono::milliseconds>{300ms, 700ms, 2000ms}));
   EXPECT_EQ(log.lines().back(),
             "[WorkspaceManager] Async Hook Error: SetWindowPos failed for HWND 12: invalid window "
             "handle");
   EXPECT_EQ(log.count("Re-applied"), 0u);
+}
+
+TEST_F(AlignmentTest, WindowThatAppearsIsFoundAtTheDesktopsNoticeNotAtTheNextTick) {
+  fakes.desktop.addWindow(FakeWindow{.handle = 1, .title = "Other", .pid = 5});
+  fakes.desktop.addWindowAt(50ms, FakeWindow{.handle = 8, .title = "Mine", .pid = 42});
+  fakes.processes.addRunning(42);
+  align(42, rules(""));
+
+  // One search at 0, then the wait ends at the window's notice, 50 ms in, and finds it.
+  EXPECT_EQ(fakes.clock.sleeps().front(), 50ms);
+  EXPECT_TRUE(sleepsOf(200ms).empty());
+  EXPECT_EQ(fakes.desktop.enumerations(), 2);
+  EXPECT_EQ(fakes.desktop.placements().front().window, 8u);
+  EXPECT_EQ(harness.filedProcessIds("ws"), std::vector<os::ProcessId>{42});
+}
+
+TEST_F(AlignmentTest, WindowThatMovesItselfAwaySoonAfterPlacementIsPutBackABoundedNumberOfTimes) {
+  struct Case {
+    const char* name;
+    std::vector<std::chrono::milliseconds> movesAt;  // after the placement at 0
+    os::Rect movedTo;
+    size_t putBacks;
+  };
+  const os::Rect away{600, 400, 1400, 1000};
+  const std::vector<Case> cases = {
+      {"one move is undone", {{100ms}}, away, 1},
+      {"a program that keeps moving it gets five put-backs",
+       {100ms, 500ms, 1200ms, 1500ms, 2000ms, 2500ms, 2900ms},
+       away,
+       5},
+      {"a size the window manager rounded is no move", {{100ms}}, {100, 100, 1040, 690}, 0},
+      {"a move after the hold is the user's", {{3100ms}}, away, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CaseRun r;
+    auto& [local, m, lines] = r;
+    local.desktop.addWindow(FakeWindow{.handle = 9, .title = "Restores itself", .pid = 3});
+    for (auto when : c.movesAt) local.desktop.moveWindowAt(when, 9, c.movedTo);
+    pollAndAlignWindow(m.run(), Cancellation(), 3, rules(""));
+    m.waitForTasks();
+
+    // The first placement and the two re-placements, then one per put-back.
+    auto placements = local.desktop.placements();
+    EXPECT_EQ(placements.size(), 3 + c.putBacks);
+    for (const auto& p : placements)
+      EXPECT_EQ(std::tie(p.x, p.y, p.width, p.height), std::make_tuple(100, 100, 960, 600));
+    EXPECT_EQ(lines.count("Put back HWND 9 that moved itself to (600, 400)"), c.putBacks);
+    EXPECT_EQ(lines.count("Re-applied snap"), 2u);
+    EXPECT_EQ(local.clock.elapsed(), 3000ms);
+  }
 }
 
 TEST_F(AlignmentTest, CancelledContextEndsThePolling) {

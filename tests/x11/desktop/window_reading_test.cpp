@@ -4,6 +4,8 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "os/linux/desktop.h"
 #include "tests/x11/support/x_session.h"
@@ -48,6 +50,42 @@ TEST(LinuxWindowSearch, FindsTheWindowOfAProcessWithOrWithoutItsOwnPidProperty) 
   EXPECT_EQ(desktop.GetWindowThreadProcessId(untagged.window()),
             static_cast<ProcessId>(untagged.pid()));
   EXPECT_EQ(findWindowHandle(desktop, untagged.pid(), ""), untagged.window());
+}
+
+TEST(LinuxWindowListing, ListsEveryManagedWindowWithTheTitleAndOwnerOfTheOneWindowCalls) {
+  LinuxDesktop desktop;
+  TestWindow tagged({.title = "tagged window"});
+  TestWindow untagged({.title = "untagged window", .x = 600, .pid = false});
+  TestWindow minimised({.title = "minimised window", .x = 300});
+  TestWindow elsewhere({.title = "window on desktop 2", .x = 400});
+  ChildProcess term = startXterm("Grüße aus xterm");
+  Window termWindow = waitForClient(term.pid());
+  std::vector<Window> all = {tagged.window(), untagged.window(), minimised.window(),
+                             elsewhere.window(), termWindow};
+  ASSERT_EQ(std::count(all.begin(), all.end(), 0u), 0);
+  xdotool({"windowminimize", "--sync", std::to_string(minimised.window())});
+  xdotool({"set_desktop_for_window", std::to_string(elsewhere.window()), "1"});
+  ASSERT_TRUE(waitUntil([&] {
+    return hasWmState(minimised.window(), "_NET_WM_STATE_HIDDEN") &&
+           !desktop.IsWindowVisible(elsewhere.window());
+  }));
+
+  // Twice: the second listing takes the owners it kept from the first.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto listed = desktop.listPlaceableWindows();
+    ASSERT_TRUE(listed);
+    for (Window w : all) {
+      auto it = std::find_if(listed->begin(), listed->end(),
+                             [&](const WindowFacts& f) { return f.handle == w; });
+      ASSERT_NE(it, listed->end()) << w;
+      EXPECT_EQ(it->title, desktop.GetWindowText(w).value_or("?"));
+      EXPECT_NE(it->pid, 0u);
+      EXPECT_EQ(it->pid, desktop.GetWindowThreadProcessId(w));
+    }
+  }
+  EXPECT_EQ(findWindowHandle(desktop, 0, "minimised"), minimised.window());
+  EXPECT_EQ(findWindowHandle(desktop, elsewhere.pid(), ""), elsewhere.window());
 }
 
 TEST(LinuxWindowReading, TitlesComeFromEitherNamePropertyAndAreCappedAt511Units) {

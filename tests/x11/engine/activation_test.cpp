@@ -57,6 +57,44 @@ TEST_F(EngineOnX11, WindowsLandOnTheirMonitorsAndTeardownEndsTheirPrograms) {
   EXPECT_EQ(manager.ActiveWorkspace(), nullptr);
 }
 
+TEST_F(EngineOnX11, MinimisedWindowAndWindowOnAnotherDesktopAreRestoredHereAndPlaced) {
+  x11test::TestWindow minimised({.title = "minimised notes", .x = 200, .y = 200});
+  x11test::TestWindow elsewhere({.title = "elsewhere notes", .x = 300, .y = 300});
+  std::string minimisedId = std::to_string(minimised.window()),
+              elsewhereId = std::to_string(elsewhere.window());
+  x11test::xdotool({"windowminimize", "--sync", minimisedId});
+  x11test::xdotool({"set_desktop_for_window", elsewhereId, "1"});
+  ASSERT_TRUE(waitUntil([&] {
+    return x11test::hasWmState(minimised.window(), "_NET_WM_STATE_HIDDEN") &&
+           x11test::xdotool({"get_desktop_for_window", elsewhereId}) == "1\n";
+  }));
+  // Layout capture lists only what the user sees.
+  ASSERT_TRUE(waitUntil([&] {
+    auto visible = os::GetVisibleWindows(real.desktop, "");
+    return visible && std::none_of(visible->begin(), visible->end(), [](const auto& w) {
+             return w.Title.find("notes") != std::string::npos;
+           });
+  }));
+
+  // Steps whose program opens no window: the rules' titles pick the windows already there.
+  auto ws = workspace({
+      step(1, "application", "true", {}, WindowRules{"minimised notes", 2, 100, 50, 640, 400}),
+      step(2, "application", "true", {}, WindowRules{"elsewhere notes", 3, 10, 20, 600, 500}),
+  });
+  ASSERT_TRUE(activate(ws));
+  auto placed = [&] {
+    return frameGeometry(minimised.window()) == Geometry{100, 50, 640, 400} &&
+           frameGeometry(elsewhere.window()) == Geometry{4490, 20, 600, 500};
+  };
+  EXPECT_TRUE(waitUntil(placed, 1s));
+  EXPECT_FALSE(x11test::hasWmState(minimised.window(), "_NET_WM_STATE_HIDDEN"));
+  // The window came to the user's desktop; the user stayed where they were.
+  EXPECT_EQ(x11test::xdotool({"get_desktop_for_window", elsewhereId}), "0\n");
+  EXPECT_EQ(x11test::xdotool({"get_desktop"}), "0\n");
+  manager.waitForTasks();
+  EXPECT_TRUE(placed());
+}
+
 TEST_F(EngineOnX11, FailingSynchronousCommandFailsTheActivationWithItsEmptyErrorText) {
   auto ws = workspace({step(1, "background_process", "sh", {"-c", "exit 1"})});
   ws->LaunchSequence[0].WaitForCompletion = true;
