@@ -63,9 +63,16 @@ class App {
 
   // Workspace library.
   Result<std::vector<Workspace>> GetWorkspaces();
+  // The stored workspaces as GetWorkspaces lists them, without looking up game icons.
+  Result<std::vector<Workspace>> storedWorkspaces();
   Result<void> SaveWorkspace(const Workspace& workspace);
   Result<void> DeleteWorkspace(const std::string& id);
   Result<void> ActivateWorkspace(const std::string& id);
+  // The stored document ActivateWorkspace would start, or the error it would give.
+  Result<Workspace> loadStoredWorkspace(const std::string& id);
+  // Writes a desktop launcher that activates the stored workspace; gives the launcher's path.
+  // Deleting the workspace removes it.
+  Result<std::string> CreateLauncher(const std::string& id);
   Result<void> TeardownActiveWorkspace() { return manager_.TeardownActiveWorkspace(); }
   std::shared_ptr<const Workspace> GetActiveWorkspace() { return manager_.ActiveWorkspace(); }
   Result<std::vector<os::CapturedWindow>> CaptureCurrentLayout();

@@ -37,7 +37,7 @@ TEST_F(OperationsTableTest, EveryBoundOperationHasARow) {
   std::vector<std::string> names;
   for (const auto& [name, handler] : app.operations()) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"ActivateWorkspace", "CaptureCurrentLayout",
-                                             "CheckDockerStatus", "DeleteWorkspace",
+                                             "CheckDockerStatus", "CreateLauncher",      "DeleteWorkspace",
                                              "ExportWorkspaces",  "GetActiveWorkspace",
                                              "GetAppInfo",        "GetBattleNetClientIcon",
                                              "GetDefaultIcon",    "GetLocale",
