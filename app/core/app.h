@@ -59,6 +59,9 @@ class App {
   AppSettings GetSettings();
   Result<void> SaveSettings(const AppSettings& settings);
   std::string GetLocale();
+  // The language GetLocale would give, without storing a detected one (for a command line
+  // that must not change the settings just by asking).
+  std::string peekLocale();
   Result<void> SetLocale(const std::string& tag);
 
   // Workspace library.
@@ -120,6 +123,8 @@ class App {
   void startAutoStartTasks();
   BackupDeps backupDeps();
   TemplateDeps templateDeps();
+  // The stored language when supported, else the one to store.
+  std::string localeFor(const AppSettings& settings);
   // Under settingsMu_.
   AppSettings readSettingsLocked();
   Result<void> saveSettingsLocked(const AppSettings& settings);

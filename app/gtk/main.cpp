@@ -19,7 +19,7 @@ using vh::cli::Command;
 using vh::cli::CommandKind;
 
 vh::cli::Translate textsOf(vh::App& app) {
-  return vh::cli::catalogueTranslate(app.GetLocale(), [](std::string_view code) {
+  return vh::cli::catalogueTranslate(app.peekLocale(), [](std::string_view code) {
     return vh::page::findPageAsset("/src/locales/" + std::string(code) + ".json");
   });
 }
@@ -67,6 +67,10 @@ int runProgram(vh::App& app, vh::gtk::InstanceChannel& channel, bool openWindow,
 
 int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
+#ifdef VH_ALLOW_AUTOMATION
+  // WebKitWebDriver starts the browser it drives with this word.
+  std::erase(words, std::string("--automation"));
+#endif
   vh::os::LinuxPlatform platform;
   vh::App app(platform.platform());
   Command command = vh::cli::parseCommandLine(words, textsOf(app));

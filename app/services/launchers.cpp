@@ -113,7 +113,7 @@ Result<std::string> launcherEntry(const LauncherRequest& request, std::string_vi
   return fmt::format(
       "[Desktop Entry]\n"
       "Type=Application\n"
-      "Version=1.5\n"
+      "Version=1.4\n"
       "Name={}\n"
       "Exec={}\n"
       "Icon={}\n"
