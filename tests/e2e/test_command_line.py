@@ -4,17 +4,49 @@ through the page whose Exec line activates its workspace."""
 import json
 import os
 import re
-import shlex
 import subprocess
 import unittest
 
 from desktop import Desktop, temporary_home, wait_for
+from process_tree import stat_fields
 from harness import (AUTOMATION_PROGRAM, PROGRAM, require, tray_menu_labels, window_pid,
                      write_json)
 from webdriver import WebDriver
 
 APP_ID = "org.vornhall.Vornhall"
 TERMINAL_TITLE = "vornhall-cli-terminal"
+
+
+def ended(pid):
+    """Gone, or a zombie its parent has not reaped yet."""
+    try:
+        return stat_fields(pid)[1][0] == "Z"
+    except OSError:
+        return True
+
+
+def exec_words(line):
+    """The words of a desktop entry's Exec value: the string escape undone, then the quoting
+    (inside double quotes a backslash takes the next character as it is)."""
+    text = re.sub(r"\\(.)", lambda m: {"s": " ", "n": "\n", "t": "\t", "r": "\r"}.get(
+        m.group(1), m.group(1)), line).replace("%%", "%")
+    words, word, quoted, escaped, started = [], "", False, False, False
+    for c in text:
+        if escaped:
+            word, escaped = word + c, False
+        elif quoted and c == "\\":
+            escaped = True
+        elif c == '"':
+            quoted, started = not quoted, True
+        elif c == " " and not quoted:
+            if started or word:
+                words.append(word)
+            word, started = "", False
+        else:
+            word += c
+    if started or word:
+        words.append(word)
+    return words
 
 
 def terminal_workspace(workspace_id, title):
@@ -71,9 +103,25 @@ class Session:
                 pass
         return pids
 
+    def main_window(self):
+        """The program's visible window (not its tray icon, which has the same name), or None."""
+        found = self.desktop.run(["xdotool", "search", "--onlyvisible", "--name", "^Vornhall$"])
+        for window in found.stdout.split():
+            if self.desktop.geometry(window)[2] >= 950:
+                return window
+        return None
+
     def placed_at(self, title, x, y):
+        """Whether the window's frame (the client less the window manager's border and title)
+        has its top-left corner at x, y."""
         window = self.desktop.find_window(title)
-        return lambda: self.desktop.geometry(window)[:2] == (x, y)
+
+        def frame_corner():
+            extents = self.desktop.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"]).stdout
+            left, _, top, _ = (int(n) for n in re.findall(r"\d+", extents.split("=")[-1])[:4])
+            client_x, client_y = self.desktop.geometry(window)[:2]
+            return client_x - left, client_y - top
+        return lambda: frame_corner() == (x, y)
 
 
 class ActivationFromATerminal(unittest.TestCase):
@@ -94,8 +142,7 @@ class ActivationFromATerminal(unittest.TestCase):
         self.assertIsNotNone(owner)
         self.assertEqual(self.session.programs(PROGRAM), [owner])  # the one that started in the tray
         wait_for(lambda: tray_menu_labels(self.session.desktop, owner), 30, "the tray menu")
-        window = self.session.desktop.run(["xdotool", "search", "--onlyvisible", "--name", "^Vornhall$"])
-        self.assertEqual(window.stdout.strip(), "", "the window stays hidden in the tray")
+        self.assertIsNone(self.session.main_window(), "the window stays hidden in the tray")
 
     def test_2_list_json_names_the_active_workspace(self):
         wait_for(lambda: json.loads(self.session.run(PROGRAM, "list", "--json").stdout)["active"]
@@ -110,7 +157,7 @@ class ActivationFromATerminal(unittest.TestCase):
         owner = self.session.owner_pid()
         result = self.session.run(PROGRAM)
         self.assertEqual(result.returncode, 0, result.stderr)
-        window = self.session.desktop.find_window("Vornhall", timeout=30)
+        window = wait_for(self.session.main_window, 30, "the program's window")
         self.assertEqual(window_pid(self.session.desktop, window), owner)
         self.assertEqual(self.session.programs(PROGRAM), [owner])
 
@@ -128,7 +175,7 @@ class ActivationFromATerminal(unittest.TestCase):
         terminal_pid = window_pid(self.session.desktop, terminal)
         result = self.session.run(PROGRAM, "teardown")
         self.assertEqual((result.returncode, result.stdout), (0, "Tore down term.\n"), result.stderr)
-        wait_for(lambda: not os.path.exists(f"/proc/{terminal_pid}"), 20, "the terminal to end")
+        wait_for(lambda: ended(terminal_pid), 20, "the terminal to end")
         listing = json.loads(self.session.run(PROGRAM, "list", "--json").stdout)
         self.assertIsNone(listing["active"])
 
@@ -164,8 +211,7 @@ class LauncherFromThePage(unittest.TestCase):
 
         with open(entry, encoding="utf-8") as f:
             exec_line = re.search(r"^Exec=(.*)$", f.read(), re.M).group(1)
-        # The desktop-entry string escape, then the Exec quoting, which shlex reads alike.
-        words = shlex.split(exec_line.replace("\\\\", "\\"))
+        words = exec_words(exec_line)
         self.assertEqual(words[1:], ["activate", "odd $id"])
         result = self.session.run(*words)
         self.assertEqual(result.returncode, 0, result.stderr)
