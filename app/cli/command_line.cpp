@@ -67,8 +67,8 @@ Command parseCommandLine(const std::vector<std::string>& words, const Translate&
     size_t at = 1;
     if (at < words.size() && words[at] == "--") ++at;
     if (at >= words.size() || words[at].empty())
-      return invalid(translate("cli.error.missing_id",
-                               "activate needs a workspace id. See vornhall list."));
+      return invalid(
+          translate("cli.error.missing_id", "activate needs a workspace id. See vornhall list."));
     if (at + 1 < words.size()) return unexpectedWord(words[at + 1], translate);
     return {.kind = CommandKind::Activate, .workspaceId = words[at]};
   }
@@ -94,7 +94,7 @@ std::string helpText(const Translate& translate) {
                    "  list [--json]   list the workspaces: id, name, hotkey, which one is active\n"
                    "  --tray          start in the tray without opening the window\n"
                    "  --version       print the version\n"
-                   "  --help          print this help\n") ;
+                   "  --help          print this help\n");
 }
 
 std::string versionText(std::string_view version, std::string_view build) {

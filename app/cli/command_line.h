@@ -23,7 +23,7 @@ enum class CommandKind {
 struct Command {
   CommandKind kind = CommandKind::Open;
   std::string workspaceId{};  // Activate
-  bool json = false;        // List
+  bool json = false;          // List
   std::string problem{};      // Invalid: the text to show
 };
 

@@ -95,9 +95,9 @@ std::optional<Answer> unknownId(App& app, const std::string& id, const Translate
   std::string text = fillPlaceholders(
       translate("cli.error.unknown_id", "No workspace has the id {{id}}."), {{"id", id}});
   text += "\n";
-  text += ids.empty() ? translate("cli.list.empty", "There are no workspaces.")
-                      : fillPlaceholders(translate("cli.list.ids", "Workspaces: {{ids}}"),
-                                         {{"ids", ids}});
+  text += ids.empty()
+              ? translate("cli.list.empty", "There are no workspaces.")
+              : fillPlaceholders(translate("cli.list.ids", "Workspaces: {{ids}}"), {{"ids", ids}});
   return failure(std::move(text), 2);
 }
 

@@ -96,7 +96,9 @@ std::string App::GetLocale() {
   return tag;
 }
 
-std::string App::peekLocale() { return localeFor(GetSettings()); }
+std::string App::peekLocale() {
+  return localeFor(GetSettings());
+}
 
 Result<void> App::SetLocale(const std::string& tag) {
   if (!isSupportedLocale(tag)) return failf("unsupported locale: {}", tag);

@@ -23,11 +23,12 @@ constexpr std::string_view wordsMark = "--";
 
 InstanceChannel::InstanceChannel()
     : application_(g_application_new(applicationId, G_APPLICATION_HANDLES_COMMAND_LINE)) {
-  g_signal_connect(application_, "command-line", G_CALLBACK(&InstanceChannel::onCommandLine),
-                   this);
+  g_signal_connect(application_, "command-line", G_CALLBACK(&InstanceChannel::onCommandLine), this);
 }
 
-InstanceChannel::~InstanceChannel() { g_object_unref(application_); }
+InstanceChannel::~InstanceChannel() {
+  g_object_unref(application_);
+}
 
 InstanceChannel::Role InstanceChannel::claim() {
   // Without a session bus GApplication registers as the only instance, which is what we want.
@@ -48,7 +49,9 @@ int InstanceChannel::forward(const std::vector<std::string>& words) {
   return g_application_run(application_, static_cast<int>(line.size()), argv.data());
 }
 
-void InstanceChannel::answerForwarded(Handler handler) { handler_ = std::move(handler); }
+void InstanceChannel::answerForwarded(Handler handler) {
+  handler_ = std::move(handler);
+}
 
 gint InstanceChannel::onCommandLine(GApplication*, GApplicationCommandLine* commandLine,
                                     gpointer self) {
@@ -65,7 +68,8 @@ gint InstanceChannel::onCommandLine(GApplication*, GApplicationCommandLine* comm
   std::thread([handler = static_cast<InstanceChannel*>(self)->handler_, commandLine,
                words = std::move(words)] {
     cli::Answer answer = handler ? handler(words) : cli::Answer{};
-    if (!answer.out.empty()) g_application_command_line_print(commandLine, "%s", answer.out.c_str());
+    if (!answer.out.empty())
+      g_application_command_line_print(commandLine, "%s", answer.out.c_str());
     if (!answer.err.empty())
       g_application_command_line_printerr(commandLine, "%s", answer.err.c_str());
     // GApplication sets the status from this signal's return value once the signal is over, so
@@ -82,9 +86,9 @@ Presence programPresence() {
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (!bus) return Presence::NoSessionBus;
   GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-      "NameHasOwner", g_variant_new("(s)", applicationId), G_VARIANT_TYPE("(b)"),
-      G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+      g_variant_new("(s)", applicationId), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000,
+      nullptr, nullptr);
   g_object_unref(bus);
   if (!reply) return Presence::NoSessionBus;
   gboolean owned = FALSE;
@@ -104,8 +108,7 @@ Result<void> startProgramInTray(os::Processes& processes) {
   // The waiter owns the handle; it lives on with the program, which outlives us.
   auto ended = std::make_shared<std::atomic<bool>>(false);
   auto endText = std::make_shared<std::string>();
-  std::thread([handle = std::shared_ptr<os::ProcessHandle>(std::move(*started)), ended,
-               endText] {
+  std::thread([handle = std::shared_ptr<os::ProcessHandle>(std::move(*started)), ended, endText] {
     auto completion = handle->wait();
     *endText = completion ? completion->failureText() : completion.error().message();
     ended->store(true, std::memory_order_release);

@@ -27,7 +27,9 @@ constexpr std::array<ImageKind, 4> iconKinds{{{"image/png", ".png"},
                                               {"image/svg+xml", ".svg"},
                                               {"image/x-xpixmap", ".xpm"}}};
 
-fs::path iconFolder(const fs::path& dataDir) { return dataDir / "vornhall" / "launcher-icons"; }
+fs::path iconFolder(const fs::path& dataDir) {
+  return dataDir / "vornhall" / "launcher-icons";
+}
 
 bool hasControlCharacter(std::string_view text) {
   for (char c : text)
@@ -63,8 +65,8 @@ Result<std::optional<fs::path>> writeIcon(const fs::path& dataDir, const Launche
 std::string launcherStem(std::string_view id) {
   std::string stem;
   for (unsigned char c : id) {
-    bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                c == '-';
+    bool kept =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
     if (kept)
       stem += static_cast<char>(c);
     else
@@ -87,10 +89,18 @@ std::string desktopStringValue(std::string_view text) {
   std::string value;
   for (char c : text) {
     switch (c) {
-      case '\\': value += "\\\\"; break;
-      case '\n': value += "\\n"; break;
-      case '\t': value += "\\t"; break;
-      case '\r': value += "\\r"; break;
+      case '\\':
+        value += "\\\\";
+        break;
+      case '\n':
+        value += "\\n";
+        break;
+      case '\t':
+        value += "\\t";
+        break;
+      case '\r':
+        value += "\\r";
+        break;
       default:
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) value += c;
     }

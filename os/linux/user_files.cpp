@@ -24,8 +24,12 @@ Result<fs::path> xdgDir(const std::string& variable, const fs::path& belowHome) 
 
 }  // namespace
 
-Result<fs::path> LinuxUserFiles::configDir() { return xdgDir("XDG_CONFIG_HOME", ".config"); }
+Result<fs::path> LinuxUserFiles::configDir() {
+  return xdgDir("XDG_CONFIG_HOME", ".config");
+}
 
-Result<fs::path> LinuxUserFiles::dataDir() { return xdgDir("XDG_DATA_HOME", ".local/share"); }
+Result<fs::path> LinuxUserFiles::dataDir() {
+  return xdgDir("XDG_DATA_HOME", ".local/share");
+}
 
 }  // namespace vh::os

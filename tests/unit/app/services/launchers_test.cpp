@@ -54,8 +54,8 @@ TEST(LauncherTextTest, ControlCharactersInTheIdAreRefused) {
 }
 
 TEST(LauncherTextTest, DataUrisDecodeBackToTheirBytes) {
-  for (std::string bytes : {std::string("a"), std::string("ab"), std::string("abc"),
-                            std::string("\x89PNG\0\xff", 6)}) {
+  for (std::string bytes :
+       {std::string("a"), std::string("ab"), std::string("abc"), std::string("\x89PNG\0\xff", 6)}) {
     auto decoded = games::decodeDataUri(games::dataUri("image/png", bytes));
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->mimeType, "image/png");
@@ -75,9 +75,9 @@ class LauncherFilesTest : public testing::AppTest {
   }
   fs::path dataDir() const { return folder.path() / "data"; }
   void store(const std::string& id, const std::string& icon = "") {
-    writeText(workspacesDir() / (id + ".json"),
-              R"({"workspace_id": ")" + id + R"(", "name": "Night shift", "icon": ")" + icon +
-                  R"(", "launch_sequence": []})");
+    writeText(workspacesDir() / (id + ".json"), R"({"workspace_id": ")" + id +
+                                                    R"(", "name": "Night shift", "icon": ")" +
+                                                    icon + R"(", "launch_sequence": []})");
   }
 };
 
