@@ -125,6 +125,8 @@ class App {
   TemplateDeps templateDeps();
   // The stored language when supported, else the one to store.
   std::string localeFor(const AppSettings& settings);
+  // Whether a program is installed (found along the search path).
+  ProgramFinder programInstalled();
   // Under settingsMu_.
   AppSettings readSettingsLocked();
   Result<void> saveSettingsLocked(const AppSettings& settings);

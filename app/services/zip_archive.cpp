@@ -164,6 +164,15 @@ std::string ZipReader::entryName(uint64_t index) const {
   return name ? name : "";
 }
 
+bool ZipReader::isSymbolicLink(uint64_t index) const {
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive_, index, 0, &system, &attributes) != 0) return false;
+  // Unix archivers keep the file mode in the upper half; 0120000 is a symbolic link.
+  constexpr zip_uint32_t typeMask = 0170000, symbolicLink = 0120000;
+  return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & typeMask) == symbolicLink;
+}
+
 std::expected<std::string, ZipReader::ReadFailure> ZipReader::read(uint64_t index,
                                                                    uint64_t limit) const {
   zip_stat_t stat;
