@@ -1,6 +1,7 @@
 #pragma once
 // Images handed to the page as data URIs.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,14 @@ std::string base64Encode(std::string_view bytes);
 
 // "data:<mime>;base64,<bytes in Base64>".
 std::string dataUri(std::string_view mimeType, std::string_view bytes);
+
+struct DataUriContent {
+  std::string mimeType;
+  std::string bytes;
+};
+
+// The content of a "data:<mime>;base64,<bytes>" address; nothing for any other text or for
+// Base64 that does not decode.
+std::optional<DataUriContent> decodeDataUri(std::string_view uri);
 
 }  // namespace vh::games

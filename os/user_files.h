@@ -17,6 +17,12 @@ class UserFiles {
   // $XDG_CONFIG_HOME (absolute) or else $HOME/.config on Linux. Fails when the platform's
   // variables do not say.
   virtual Result<std::filesystem::path> configDir() = 0;
+  // The per-user data directory, where desktop launchers and their icons go: $XDG_DATA_HOME
+  // (absolute) or else $HOME/.local/share on Linux. Fails when the platform's variables do not
+  // say, and on platforms without desktop entries.
+  virtual Result<std::filesystem::path> dataDir() {
+    return fail("this platform has no folder for desktop launchers");
+  }
   // Whether a relative name (parts separated by '/') would reach something other than a file
   // below the folder it is joined to. The portable cases (absolute names, drive letters, "..")
   // are the caller's; this adds the platform's own, such as a colon on Windows, where it names

@@ -59,13 +59,23 @@ class App {
   AppSettings GetSettings();
   Result<void> SaveSettings(const AppSettings& settings);
   std::string GetLocale();
+  // The language GetLocale would give, without storing a detected one (for a command line
+  // that must not change the settings just by asking).
+  std::string peekLocale();
   Result<void> SetLocale(const std::string& tag);
 
   // Workspace library.
   Result<std::vector<Workspace>> GetWorkspaces();
+  // The stored workspaces as GetWorkspaces lists them, without looking up game icons.
+  Result<std::vector<Workspace>> storedWorkspaces();
   Result<void> SaveWorkspace(const Workspace& workspace);
   Result<void> DeleteWorkspace(const std::string& id);
   Result<void> ActivateWorkspace(const std::string& id);
+  // The stored document ActivateWorkspace would start, or the error it would give.
+  Result<Workspace> loadStoredWorkspace(const std::string& id);
+  // Writes a desktop launcher that activates the stored workspace; gives the launcher's path.
+  // Deleting the workspace removes it.
+  Result<std::string> CreateLauncher(const std::string& id);
   Result<void> TeardownActiveWorkspace() { return manager_.TeardownActiveWorkspace(); }
   std::shared_ptr<const Workspace> GetActiveWorkspace() { return manager_.ActiveWorkspace(); }
   Result<std::vector<os::CapturedWindow>> CaptureCurrentLayout();
@@ -113,6 +123,8 @@ class App {
   void startAutoStartTasks();
   BackupDeps backupDeps();
   TemplateDeps templateDeps();
+  // The stored language when supported, else the one to store.
+  std::string localeFor(const AppSettings& settings);
   // Whether a program is installed (found along the search path).
   ProgramFinder programInstalled();
   // Under settingsMu_.

@@ -91,14 +91,24 @@ Result<void> App::SaveSettings(const AppSettings& settings) {
   return saveSettingsLocked(settings);
 }
 
+std::string App::localeFor(const AppSettings& settings) {
+  if (!settings.Locale.empty() && isSupportedLocale(settings.Locale)) return settings.Locale;
+  // Unset: detect one; edited by hand to something unsupported: repair to English.
+  return settings.Locale.empty() ? locales_.Detect() : std::string(kSupportedLocales[0]);
+}
+
 std::string App::GetLocale() {
   std::lock_guard lock(settingsMu_);
   AppSettings settings = readSettingsLocked();
-  if (!settings.Locale.empty() && isSupportedLocale(settings.Locale)) return settings.Locale;
-  // Unset: detect one; edited by hand to something unsupported: repair to English.
-  settings.Locale = settings.Locale.empty() ? locales_.Detect() : std::string(kSupportedLocales[0]);
+  std::string tag = localeFor(settings);
+  if (tag == settings.Locale) return tag;
+  settings.Locale = tag;
   (void)saveSettingsLocked(settings);
-  return settings.Locale;
+  return tag;
+}
+
+std::string App::peekLocale() {
+  return localeFor(GetSettings());
 }
 
 Result<void> App::SetLocale(const std::string& tag) {

@@ -5,6 +5,7 @@
 
 #include "app/config/workspace_files.h"
 #include "app/core/app.h"
+#include "app/services/launchers.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "engine/steps/step_types.h"
@@ -33,7 +34,7 @@ std::string App::workspaceIcon(const Workspace& workspace) {
   return workspace.Icon;
 }
 
-Result<std::vector<Workspace>> App::GetWorkspaces() {
+Result<std::vector<Workspace>> App::storedWorkspaces() {
   auto dir = paths_.workspacesDir();
   if (!dir) return std::unexpected(dir.error());
   auto names = listWorkspaceFiles(*dir);
@@ -43,9 +44,15 @@ Result<std::vector<Workspace>> App::GetWorkspaces() {
   for (const std::string& name : *names) {
     auto ws = WorkspaceManager::LoadWorkspaceFile(*dir / name);
     if (!ws) continue;  // unreadable or invalid documents are left out silently
-    ws->Icon = workspaceIcon(*ws);
     workspaces.push_back(std::move(*ws));
   }
+  return workspaces;
+}
+
+Result<std::vector<Workspace>> App::GetWorkspaces() {
+  auto workspaces = storedWorkspaces();
+  if (!workspaces) return workspaces;
+  for (Workspace& ws : *workspaces) ws.Icon = workspaceIcon(ws);
   return workspaces;
 }
 
@@ -80,15 +87,36 @@ Result<void> App::DeleteWorkspace(const std::string& id) {
     return failWrap("failed to delete workspace file",
                     Error(fmt::format("remove {}: {}", file->string(), ec.message())));
   hotkeys_.Unregister(id);
+  if (auto data = platform_.files.dataDir()) removeLauncher(*data, id);
   return {};
 }
 
-Result<void> App::ActivateWorkspace(const std::string& id) {
+Result<std::string> App::CreateLauncher(const std::string& id) {
+  auto ws = loadStoredWorkspace(id);
+  if (!ws) return std::unexpected(ws.error());
+  auto data = platform_.files.dataDir();
+  if (!data) return failWrap("failed to resolve user data directory", data.error());
+  auto file = writeLauncher(*data, {.workspaceId = ws->WorkspaceID,
+                                    .workspaceName = ws->Name,
+                                    .program = platform_.processes.ownExecutablePath(),
+                                    .icon = workspaceIcon(*ws)});
+  if (!file) return std::unexpected(file.error());
+  log(fmt::format("[SYSTEM] Created launcher {} for {}", file->string(), ws->Name));
+  return file->string();
+}
+
+Result<Workspace> App::loadStoredWorkspace(const std::string& id) {
   auto file = paths_.workspaceFile(id);
   if (!file) return std::unexpected(file.error());
-  if (auto r = checkWorkspaceId(id); !r) return r;
+  if (auto r = checkWorkspaceId(id); !r) return std::unexpected(r.error());
   auto ws = WorkspaceManager::LoadWorkspaceFile(*file);
   if (!ws) return failWrap("failed to load target workspace", ws.error());
+  return ws;
+}
+
+Result<void> App::ActivateWorkspace(const std::string& id) {
+  auto ws = loadStoredWorkspace(id);
+  if (!ws) return std::unexpected(ws.error());
 
   auto document = std::make_shared<const Workspace>(std::move(*ws));
   activations_.start([this, document] {

@@ -68,6 +68,13 @@ OperationTable App::operations() {
     return withArgument<std::string>(
         name, [this](std::string id) { return nothingOr(ActivateWorkspace(id)); });
   });
+  add("CreateLauncher", [this](std::string name) {
+    return withArgument<std::string>(name, [this](std::string id) -> Result<json::Value> {
+      auto path = CreateLauncher(id);
+      if (!path) return std::unexpected(path.error());
+      return json::Value(*path);
+    });
+  });
   add("TeardownActiveWorkspace", [this](std::string name) {
     return withoutArguments(name, [this] { return nothingOr(TeardownActiveWorkspace()); });
   });

@@ -52,7 +52,11 @@ Result<void> GtkFramework::run(const OperationTable& operations,
   if (auto built = buildWindow(operations); !built) return built;
 
   webkit_web_view_load_uri(view_, std::string(kPageAddress).c_str());
-  gtk_widget_show_all(GTK_WIDGET(window_));
+  if (options_.startHidden) {
+    gtk_widget_show(GTK_WIDGET(view_));  // showWindow then shows the window with its page
+  } else {
+    gtk_widget_show_all(GTK_WIDGET(window_));
+  }
   if (startup) {
     std::thread([this, startup = std::move(startup)] { startup(*this); }).detach();
   }

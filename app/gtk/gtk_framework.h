@@ -25,6 +25,8 @@ class WorkerPool;
 struct FrameworkOptions {
   // Lets WebKitWebDriver drive the page (test builds only).
   bool allowAutomation = false;
+  // Starts with the window hidden (in the tray); showWindow brings it up.
+  bool startHidden = false;
 };
 
 class GtkFramework final : public Framework {

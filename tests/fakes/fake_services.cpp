@@ -142,6 +142,14 @@ Result<std::filesystem::path> FakeUserFiles::configDir() {
   std::lock_guard lock(mu_);
   return configDir_;
 }
+void FakeUserFiles::setDataDir(Result<std::filesystem::path> dir) {
+  std::lock_guard lock(mu_);
+  dataDir_ = std::move(dir);
+}
+Result<std::filesystem::path> FakeUserFiles::dataDir() {
+  std::lock_guard lock(mu_);
+  return dataDir_;
+}
 bool FakeUserFiles::isUnsafeRelativeName(std::string_view name) {
   std::lock_guard lock(mu_);
   return name.find_first_of(unsafeCharacters_) != std::string_view::npos;

@@ -108,13 +108,17 @@ class FakeUserFiles final : public os::UserFiles {
   // Names containing any of these characters count as unsafe (":" plays Windows).
   void setUnsafeCharacters(std::string characters);
 
+  void setDataDir(Result<std::filesystem::path> dir);
+
   Result<std::filesystem::path> configDir() override;
+  Result<std::filesystem::path> dataDir() override;
   bool isUnsafeRelativeName(std::string_view name) override;
 
  private:
   std::mutex mu_;
   Result<std::filesystem::path> configDir_ =
       std::unexpected(Error("no configuration directory scripted"));
+  Result<std::filesystem::path> dataDir_ = std::unexpected(Error("no data directory scripted"));
   std::string unsafeCharacters_;
 };
 

@@ -8,6 +8,7 @@ export const BOUND_OPERATIONS = {
   teardownActiveWorkspace: 'TeardownActiveWorkspace',
   saveWorkspace: 'SaveWorkspace',
   deleteWorkspace: 'DeleteWorkspace',
+  createLauncher: 'CreateLauncher',
   captureCurrentLayout: 'CaptureCurrentLayout',
   getMonitors: 'GetMonitors',
   getTemplates: 'GetTemplates',

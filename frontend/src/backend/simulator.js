@@ -135,6 +135,12 @@ export function createSimulator(emit = () => {}) {
     deleteWorkspace: async (id) => {
       contexts = contextList().filter((context) => context.workspace_id !== id);
     },
+    createLauncher: async (id) => {
+      if (!contextList().some((context) => context.workspace_id === id)) {
+        throw new Error(`failed to load target workspace: no workspace ${id}`);
+      }
+      return `~/.local/share/applications/vornhall-${id}.desktop`;
+    },
     installTemplate: async (id) => {
       const template = templates.find((candidate) => candidate.id === id);
       if (!template) return;

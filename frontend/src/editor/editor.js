@@ -22,6 +22,7 @@ import { wireCapture } from './capture.js';
 function setEntryState(existing) {
   setShown('clone-context-container', !existing);
   setShown('btn-editor-delete-ws', existing);
+  setShown('btn-editor-launcher', existing);
   const idField = byId('ws-input-id');
   if (idField) idField.readOnly = existing;
 }

@@ -4,6 +4,7 @@ import { byId } from '../lib/dom.js';
 import { translate } from '../lib/i18n.js';
 import { backend } from '../backend/facade.js';
 import { appendLog } from '../panes/console.js';
+import { createLauncher } from '../panes/launchers.js';
 import { switchTab } from '../page/tabs.js';
 import { on } from './fields.js';
 import { confirmDelete } from './confirm.js';
@@ -58,4 +59,6 @@ export async function deleteEditedContext() {
 export function wirePersistence() {
   on('btn-editor-save', 'click', saveEditorDocument);
   on('btn-editor-delete-ws', 'click', deleteEditedContext);
+  // The stored document is what the launcher activates, so it is offered for saved contexts.
+  on('btn-editor-launcher', 'click', () => editing.document && createLauncher(editing.document.workspace_id));
 }

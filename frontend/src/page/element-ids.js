@@ -18,5 +18,5 @@ export const PAGE_ELEMENT_IDS = [
   'editor-steps-nav-container', 'btn-editor-add-step', 'editor-teardown-nav-container', 'btn-editor-add-teardown',
   'ws-input-id', 'ws-input-name', 'ws-input-hotkey', 'ws-input-vdesktop',
   'editor-step-fields-container', 'editor-teardown-fields-container',
-  'btn-editor-cancel', 'btn-editor-delete-ws', 'btn-editor-save',
+  'btn-editor-cancel', 'btn-editor-delete-ws', 'btn-editor-launcher', 'btn-editor-save',
 ];

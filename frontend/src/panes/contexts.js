@@ -12,6 +12,7 @@ import { onStatusChange, refreshStatus, setEngineIndicator } from './status.js';
 import { registerTab } from '../page/tabs.js';
 import { openContextForEdit } from '../editor/editor.js';
 import { showPreview } from './preview.js';
+import { createLauncher } from './launchers.js';
 
 const REFRESH_AFTER_ACTIVATION_MS = 1000;
 
@@ -60,6 +61,7 @@ function cardMarkup(context) {
         ${activationButton(context)}
         <button class="btn btn-outline ws-btn-edit">${escapeHtml(translate('contexts.btn.edit'))}</button>
         <button class="btn btn-outline ws-btn-show">${escapeHtml(translate('templates.btn.show'))}</button>
+        <button class="btn btn-outline ws-btn-launcher">${escapeHtml(translate('contexts.btn.launcher'))}</button>
       </div>
     </div>`;
 }
@@ -71,6 +73,7 @@ function wireCard(card, context) {
   card
     .querySelector('.ws-btn-show')
     .addEventListener('click', () => showPreview({ name: context.name, content: JSON.stringify(context) }));
+  card.querySelector('.ws-btn-launcher').addEventListener('click', () => createLauncher(context.workspace_id));
 }
 
 function renderEmpty(container, mode) {

@@ -41,6 +41,13 @@ describe('simulated facade', () => {
     expect(logLines()).toEqual(['[SUCCESS] Mock template Vornhall IDE successfully installed!']);
   });
 
+  it('gives a launcher path for a stored context and refuses an unknown one', async () => {
+    expect(await simulator.createLauncher('web_design_flow')).toBe(
+      '~/.local/share/applications/vornhall-web_design_flow.desktop',
+    );
+    await expect(simulator.createLauncher('gone')).rejects.toThrow('failed to load target workspace');
+  });
+
   it('offers eleven templates, the last four of them games with icons', async () => {
     const templates = await simulator.getTemplates();
     expect(templates).toHaveLength(11);

@@ -37,18 +37,31 @@ TEST_F(OperationsTableTest, WrongArgumentCountsAndTypesAreClearErrors) {
 TEST_F(OperationsTableTest, EveryBoundOperationHasARow) {
   std::vector<std::string> names;
   for (const auto& [name, handler] : app.operations()) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"ActivateWorkspace", "CaptureCurrentLayout",
-                                             "CheckDockerStatus", "DeleteWorkspace",
-                                             "ExportWorkspaces",  "GetActiveWorkspace",
-                                             "GetAppInfo",        "GetBattleNetClientIcon",
-                                             "GetDefaultIcon",    "GetLocale",
-                                             "GetMonitors",       "GetSettings",
-                                             "GetSystemStats",    "GetTemplates",
-                                             "GetWorkspaces",     "ImportWorkspaces",
-                                             "InstallTemplate",   "OpenURL",
-                                             "SaveSettings",      "SaveWindowState",
-                                             "SaveWorkspace",     "SetLocale",
-                                             "StartDocker",       "TeardownActiveWorkspace"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"ActivateWorkspace",
+                                             "CaptureCurrentLayout",
+                                             "CheckDockerStatus",
+                                             "CreateLauncher",
+                                             "DeleteWorkspace",
+                                             "ExportWorkspaces",
+                                             "GetActiveWorkspace",
+                                             "GetAppInfo",
+                                             "GetBattleNetClientIcon",
+                                             "GetDefaultIcon",
+                                             "GetLocale",
+                                             "GetMonitors",
+                                             "GetSettings",
+                                             "GetSystemStats",
+                                             "GetTemplates",
+                                             "GetWorkspaces",
+                                             "ImportWorkspaces",
+                                             "InstallTemplate",
+                                             "OpenURL",
+                                             "SaveSettings",
+                                             "SaveWindowState",
+                                             "SaveWorkspace",
+                                             "SetLocale",
+                                             "StartDocker",
+                                             "TeardownActiveWorkspace"}));
 }
 
 TEST_F(OperationsTableTest, ServiceRowsReachTheirServices) {

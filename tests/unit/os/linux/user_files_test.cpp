@@ -44,6 +44,25 @@ TEST(LinuxUserFilesTest, ConfigDirFollowsXdgConfigHomeThenHome) {
   }
 }
 
+TEST(LinuxUserFilesTest, DataDirFollowsXdgDataHomeThenHome) {
+  struct Case {
+    std::optional<std::string> xdg, home;
+    std::string expected;  // the folder, or the error text
+  } cases[] = {
+      {"/xdg/data", "/home/u", "/xdg/data"},
+      {"", "/home/u", "/home/u/.local/share"},
+      {"relative/data", "/home/u", "path in $XDG_DATA_HOME is relative"},
+      {std::nullopt, std::nullopt, "neither $XDG_DATA_HOME nor $HOME are defined"},
+  };
+  LinuxUserFiles files;
+  for (const auto& c : cases) {
+    ScopedVariable xdg("XDG_DATA_HOME", c.xdg), home("HOME", c.home);
+    auto dir = files.dataDir();
+    EXPECT_EQ(dir ? dir->string() : dir.error().message(), c.expected)
+        << c.xdg.value_or("<unset>") << " " << c.home.value_or("<unset>");
+  }
+}
+
 TEST(LinuxUserFilesTest, ColonsAndBackslashesAreOrdinaryNameCharacters) {
   LinuxUserFiles files;
   for (const char* name : {"a:b.json", "stream.json:hidden", "dir/x\\y.json"})
