@@ -29,7 +29,7 @@ class LocalServer {
   ~LocalServer() {
     stopping_ = true;
     // Wakes the accept with a connection of our own.
-    asio::error_code ignored;
+    boost::system::error_code ignored;
     tcp::socket waker(io_);
     waker.connect(acceptor_.local_endpoint(), ignored);
     thread_.join();
@@ -43,7 +43,7 @@ class LocalServer {
   void serve() {
     while (!stopping_) {
       tcp::socket socket(io_);
-      asio::error_code error;
+      boost::system::error_code error;
       acceptor_.accept(socket, error);
       if (error || stopping_) return;
       answer(socket);
@@ -51,7 +51,7 @@ class LocalServer {
   }
 
   static void answer(tcp::socket& socket) {
-    asio::error_code error;
+    boost::system::error_code error;
     asio::streambuf request;
     asio::read_until(socket, request, "\r\n\r\n", error);
     if (error) return;
