@@ -223,7 +223,8 @@ TEST_F(InstallTemplateTest, DockerTemplateWritesTheComposeFileToo) {
   ASSERT_TRUE(InstallTemplate("quillpad_docker_flow", deps()));
   auto document = LoadWorkspaceFile(config_ / "workspaces" / "quillpad_docker_flow.json");
   ASSERT_TRUE(document);
-  std::string composePath = (config_ / "quillpad-compose.yml").string();
+  // Written with forward slashes on every platform.
+  std::string composePath = (config_ / "quillpad-compose.yml").generic_string();
   EXPECT_EQ(document->LaunchSequence[0].Arguments[2], composePath);
   EXPECT_EQ(document->TeardownSequence[0].Arguments[2], composePath);
 

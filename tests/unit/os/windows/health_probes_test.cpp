@@ -50,7 +50,7 @@ class LocalServer {
     }
   }
 
-  static void answer(tcp::socket& socket) {
+  void answer(tcp::socket& socket) {
     boost::system::error_code error;
     asio::streambuf request;
     asio::read_until(socket, request, "\r\n\r\n", error);
@@ -72,8 +72,7 @@ class LocalServer {
       const std::string chunk = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
       while (!error) reply(chunk);
     } else if (path == "/silent") {
-      char byte;
-      socket.read_some(asio::buffer(&byte, 1), error);  // until the client gives up
+      while (!stopping_) std::this_thread::sleep_for(10ms);
     }
   }
 
