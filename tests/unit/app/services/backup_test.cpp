@@ -257,10 +257,13 @@ TEST_F(BackupTest, EntriesThePlatformCallsUnsafeAreSkipped) {
   EXPECT_EQ(std::distance(fs::directory_iterator(workspaces_), fs::directory_iterator()), 1);
   EXPECT_TRUE(fs::exists(workspaces_ / "plain.json"));
 
-  // Where the platform has no such names, a colon is an ordinary character.
+  // Where the platform has no such names, a colon is an ordinary character. (On Windows the
+  // file system itself gives it a meaning: that is why the platform calls such names unsafe.)
+#ifndef _WIN32
   framework_.answerOpenDialog(archive.string());
   ASSERT_TRUE(ImportWorkspaces(framework_, deps()));
   EXPECT_TRUE(fs::exists(workspaces_ / "a:b.json"));
+#endif
 }
 
 TEST_F(BackupTest, EntryInAFolderNeedsThatFolder) {
