@@ -1,0 +1,39 @@
+# The Win32 implementations of the seam's desktop, shell, process, statistics, game icon and
+# hotkey services, and the platform bundle built from them (included from CMakeLists.txt).
+
+# UTF-16 text, system error messages and the registry: what every Win32 file here builds on.
+add_library(vornhall_os_windows_support STATIC
+  registry.cpp
+  system_error.cpp
+  wide_text.cpp
+)
+target_link_libraries(vornhall_os_windows_support PUBLIC vornhall_base advapi32)
+
+# Processes: CreateProcessW with quoting and PATHEXT, pipes, ending by image name; PowerShell.
+add_library(vornhall_os_windows_processes STATIC
+  command_line.cpp
+  powershell.cpp
+  processes.cpp
+)
+target_link_libraries(vornhall_os_windows_processes PUBLIC vornhall_os vornhall_os_windows_support
+  user32)
+
+# Game icons from the registry, the drives' game folders and executables.
+add_library(vornhall_os_windows_icons STATIC
+  game_icons.cpp
+  icon_extraction.cpp
+)
+target_link_libraries(vornhall_os_windows_icons PUBLIC vornhall_games vornhall_os
+  vornhall_os_windows_processes)
+
+# Desktop, shell, system figures and hotkeys.
+add_library(vornhall_os_windows STATIC
+  desktop_monitors.cpp
+  desktop_preparation.cpp
+  desktop_windows.cpp
+  hotkeys.cpp
+  shell.cpp
+  system_probe.cpp
+)
+target_link_libraries(vornhall_os_windows PUBLIC vornhall_os vornhall_os_windows_processes
+  vornhall_os_windows_support Threads::Threads PRIVATE user32 shell32 iphlpapi)
