@@ -49,7 +49,7 @@ Result<std::string> WindowsDesktop::GetWindowText(WindowHandle window) {
   wchar_t buffer[titleBufferUnits];
   auto [length, code] = win::callWithLastError(
       [&] { return ::GetWindowTextW(toHwnd(window), buffer, titleBufferUnits); });
-  if (length > 0) return win::fromWide(std::wstring_view(buffer, static_cast<size_t>(length)));
+  if (length > 0) return toUtf8(std::wstring_view(buffer, static_cast<size_t>(length)));
   if (code == 0) return std::string();
   return std::unexpected(Error::wrap("error calling GetWindowTextW", win::windowsError(code)));
 }
@@ -89,7 +89,7 @@ Result<std::string> WindowsDesktop::GetProcessExecutablePath(ProcessId pid) {
   auto [ok, code] = win::callWithLastError(
       [&] { return ::QueryFullProcessImageNameW(process.get(), 0, buffer, &size); });
   if (!ok) return std::unexpected(win::codeOr(code, "QueryFullProcessImageNameW returned false"));
-  return win::fromWide(std::wstring_view(buffer, size));
+  return toUtf8(std::wstring_view(buffer, size));
 }
 
 WindowHandle WindowsDesktop::GetForegroundWindow() {

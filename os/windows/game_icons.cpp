@@ -14,6 +14,7 @@
 #include "os/windows/icon_extraction.h"
 #include "os/windows/registry.h"
 #include "os/windows/wide_text.h"
+#include "os/windows/wide_values.h"
 
 namespace vh::os {
 namespace fs = std::filesystem;
@@ -99,7 +100,7 @@ namespace win {
 
 std::wstring steamUninstallKey(const std::string& appId, bool wow6432) {
   return std::wstring(wow6432 ? L"SOFTWARE\\Wow6432Node" : L"SOFTWARE") +
-         L"\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App " + toWideLossy(appId);
+         L"\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App " + toWide(appId);
 }
 
 }  // namespace win

@@ -13,6 +13,7 @@
 #include "os/windows/owned_handle.h"
 #include "os/windows/system_error.h"
 #include "os/windows/wide_text.h"
+#include "os/windows/wide_values.h"
 
 namespace vh::os {
 namespace {
@@ -29,11 +30,11 @@ std::string environmentVariable(const wchar_t* name) {
   std::wstring value(size, L'\0');
   DWORD length = ::GetEnvironmentVariableW(name, value.data(), size);
   value.resize(length < size ? length : 0);
-  return win::fromWide(value);
+  return toUtf8(value);
 }
 
 bool isFile(const std::string& path) {
-  DWORD attributes = ::GetFileAttributesW(win::toWideLossy(path).c_str());
+  DWORD attributes = ::GetFileAttributesW(toWide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -161,7 +162,7 @@ Result<ChildStreams> prepareStreams(const StartOptions& options) {
 Result<std::wstring> environmentBlock(const std::vector<std::string>& entries) {
   std::wstring block;
   for (const auto& entry : entries) {
-    auto wide = win::toWide(entry);
+    auto wide = win::toWideString(entry);
     if (!wide) return std::unexpected(wide.error());
     block += *wide;
     block += L'\0';
@@ -198,7 +199,7 @@ class InheritList {
 };
 
 bool sameImageName(const wchar_t* exeFile, const std::string& imageName) {
-  return equalFold(win::fromWide(exeFile), imageName);
+  return equalFold(toUtf8(exeFile), imageName);
 }
 
 // The ids of every process whose image file name is `imageName`, the program's own excepted.
@@ -242,12 +243,12 @@ Result<std::unique_ptr<ProcessHandle>> WindowsProcesses::start(const StartOption
       return std::unexpected(safe.error());
   auto line = win::buildCommandLine(options.program, options.arguments);
   if (!line) return std::unexpected(line.error());
-  auto wideLine = win::toWide(*line);
-  auto widePath = win::toWide(*path);
+  auto wideLine = win::toWideString(*line);
+  auto widePath = win::toWideString(*path);
   if (!wideLine || !widePath) return fail("invalid argument");
   std::optional<std::wstring> wideDirectory;
   if (options.workingDirectory) {
-    auto directory = win::toWide(*options.workingDirectory);
+    auto directory = win::toWideString(*options.workingDirectory);
     if (!directory) return std::unexpected(directory.error());
     wideDirectory = *directory;
   }
@@ -328,7 +329,7 @@ std::vector<std::string> WindowsProcesses::environment() {
   wchar_t* block = ::GetEnvironmentStringsW();
   if (!block) return entries;
   for (const wchar_t* entry = block; *entry; entry += wcslen(entry) + 1)
-    entries.push_back(win::fromWide(entry));
+    entries.push_back(toUtf8(entry));
   ::FreeEnvironmentStringsW(block);
   return entries;
 }
@@ -338,7 +339,7 @@ std::string WindowsProcesses::ownExecutablePath() {
   for (;;) {
     DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return {};
-    if (length < buffer.size()) return win::fromWide(std::wstring_view(buffer.data(), length));
+    if (length < buffer.size()) return toUtf8(std::wstring_view(buffer.data(), length));
     buffer.resize(buffer.size() * 2);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "os/windows/system_error.h"
 #include "os/windows/wide_text.h"
+#include "os/windows/wide_values.h"
 
 namespace vh::os::win {
 namespace {
@@ -36,7 +37,7 @@ Result<void> setDword(HKEY key, const wchar_t* name, uint32_t value) {
 }
 
 Result<void> setString(HKEY key, const wchar_t* name, std::string_view value) {
-  auto wide = toWide(value);
+  auto wide = toWideString(value);
   if (!wide) return std::unexpected(wide.error());
   // The size counts the terminating NUL, in bytes.
   auto bytes = static_cast<DWORD>((wide->size() + 1) * sizeof(wchar_t));
@@ -68,7 +69,7 @@ Result<std::string> readString(HKEY key, const wchar_t* name) {
     data.resize(bytes / sizeof(wchar_t));
     // Stored strings usually end in NUL, but need not.
     if (auto end = data.find(L'\0'); end != std::wstring::npos) data.resize(end);
-    return fromWide(data);
+    return toUtf8(data);
   }
 }
 

@@ -1,13 +1,14 @@
 # The Win32 implementations of the seam's desktop, shell, process, statistics, game icon and
 # hotkey services, and the platform bundle built from them (included from CMakeLists.txt).
 
-# UTF-16 text, system error messages and the registry: what every Win32 file here builds on.
+# Calls that read the last-error code, checked wide strings and paths, and the registry.
 add_library(vornhall_os_windows_support STATIC
   registry.cpp
   system_error.cpp
-  wide_text.cpp
+  wide_values.cpp
 )
-target_link_libraries(vornhall_os_windows_support PUBLIC vornhall_base advapi32)
+target_link_libraries(vornhall_os_windows_support PUBLIC vornhall_base vornhall_os_windows_text
+  advapi32)
 
 # Processes: CreateProcessW with quoting and PATHEXT, pipes, ending by image name; PowerShell.
 add_library(vornhall_os_windows_processes STATIC

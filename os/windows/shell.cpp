@@ -5,6 +5,7 @@
 #include "os/windows/registry.h"
 #include "os/windows/system_error.h"
 #include "os/windows/wide_text.h"
+#include "os/windows/wide_values.h"
 #include "os/windows/window_handles.h"
 
 namespace vh::os {
@@ -23,8 +24,8 @@ const wchar_t* nullWhenEmpty(const std::wstring& text) {
 Result<void> WindowsShell::ShellExecute(WindowHandle owner, const std::string& verb,
                                         const std::string& file, const std::string& parameters,
                                         const std::string& directory, int showCommand) {
-  auto wideVerb = win::toWide(verb), wideFile = win::toWide(file);
-  auto wideParameters = win::toWide(parameters), wideDirectory = win::toWide(directory);
+  auto wideVerb = win::toWideString(verb), wideFile = win::toWideString(file);
+  auto wideParameters = win::toWideString(parameters), wideDirectory = win::toWideString(directory);
   for (auto* converted : {&wideVerb, &wideFile, &wideParameters, &wideDirectory})
     if (!*converted) return std::unexpected(converted->error());
   auto [instance, code] = win::callWithLastError([&] {
@@ -77,7 +78,7 @@ Result<std::string> WindowsShell::GetUserLocale() {
     if (code == 0) return fail("GetUserDefaultLocaleName returned empty");
     return failWrap("GetUserDefaultLocaleName failed", win::windowsError(code));
   }
-  return win::fromWide(name);
+  return toUtf8(name);
 }
 
 }  // namespace vh::os

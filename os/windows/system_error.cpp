@@ -1,23 +1,13 @@
 #include "os/windows/system_error.h"
 
-#include <fmt/format.h>
-
-#include "os/windows/wide_text.h"
 #include "os/windows/win32.h"
+// After win32.h, which gives windows.h its settings.
+#include "os/windows/error_text.h"
 
 namespace vh::os::win {
 
 Error windowsError(uint32_t code) {
-  wchar_t* buffer = nullptr;
-  DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text(buffer ? buffer : L"", length);
-  if (buffer) ::LocalFree(buffer);
-  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
-    text.pop_back();
-  if (text.empty()) return Error(fmt::format("Errno {}", code));
-  return Error(fromWide(text));
+  return Error(windowsErrorText(code));
 }
 
 void clearLastError() {

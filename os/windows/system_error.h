@@ -10,8 +10,7 @@
 
 namespace vh::os::win {
 
-// The system's message for a Win32 error code (or an HRESULT), without the trailing line break;
-// "Errno N" when the system has none.
+// The system's message for a Win32 error code.
 Error windowsError(uint32_t code);
 
 // The last-error code is cleared just before the call and read just after it, so a code left by
