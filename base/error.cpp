@@ -1,14 +1,13 @@
 #include "base/error.h"
 
-#include <cstring>
+#include <system_error>
 
 namespace vh {
 
 Error systemError(int errnum) {
-  char buffer[256];
-  // GNU strerror_r returns the text, which may or may not live in the buffer.
-  const char* text = strerror_r(errnum, buffer, sizeof buffer);
-  return Error(text);
+  // The standard library gives the C library's text for the number, safely beside other threads
+  // on every platform.
+  return Error(std::generic_category().message(errnum));
 }
 
 }  // namespace vh

@@ -1,17 +1,14 @@
 #pragma once
-// Zip archives through libzip: one built in memory with Deflate entries and zero DOS times, and
-// one opened from a file for reading entry by entry.
+// Zip archives: one built in memory with Deflate entries and zero DOS times, and one opened from
+// a file for reading entry by entry. Linux builds them with libzip, Windows on zlib (there is no
+// libzip for MinGW here); both write the same bytes for the same entries.
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "base/error.h"
-
-struct zip;
-struct zip_source;
 
 namespace vh {
 
@@ -37,15 +34,13 @@ class ZipBuilder {
   Result<std::string> finish();
 
  private:
-  ::zip* archive_ = nullptr;
-  ::zip_source* buffer_ = nullptr;
-  std::deque<std::string> contents_;  // kept alive until finish(): libzip reads them then
-  size_t entries_ = 0;
+  struct State;  // the platform's
+  std::unique_ptr<State> state_;
 };
 
 class ZipReader {
  public:
-  ZipReader() = default;
+  ZipReader();
   ~ZipReader();
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
@@ -62,7 +57,8 @@ class ZipReader {
   std::expected<std::string, ReadFailure> read(uint64_t index, uint64_t limit) const;
 
  private:
-  ::zip* archive_ = nullptr;
+  struct State;  // the platform's
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace vh

@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 
@@ -123,6 +125,9 @@ TEST_F(ConfigurationTest, NoConfigurationDirectoryFailsEveryWriteAndReadsDefault
   EXPECT_TRUE(fakes.shell.autoStarts().empty());  // nothing happens before the path resolves
 }
 
+// Windows has no file-size limit to make a write fail half-way; the atomic replacement is the
+// same code there.
+#ifndef _WIN32
 // A write that fails half-way (the file-size limit stops it) leaves the previous file as it
 // was, and the failure reaches the caller.
 TEST_F(ConfigurationTest, FailedWriteLeavesThePreviousSettingsIntact) {
@@ -145,6 +150,7 @@ TEST_F(ConfigurationTest, FailedWriteLeavesThePreviousSettingsIntact) {
   EXPECT_FALSE(result);
   EXPECT_EQ(readText(settingsFile()), before);
 }
+#endif
 
 TEST_F(ConfigurationTest, WindowStateBelowTheMinimumSizeIsIgnored) {
   const fs::path file = configDir() / "window_state.json";

@@ -1,7 +1,11 @@
 #include "app/services/templates.h"
 
 #include <gtest/gtest.h>
+// libyaml has no MinGW build: the Windows build checks the compose file's text only, the Linux
+// build parses it too (the text is the same on both).
+#ifndef _WIN32
 #include <yaml.h>
+#endif
 
 #include <filesystem>
 #include <map>
@@ -25,6 +29,7 @@ const std::vector<std::string> kIDs = {
     "vmware_workstation_fedora", "wsl_go_ubuntu",    "wsl_go_tolv",
     "proj_alpha_backend"};
 
+#ifndef _WIN32
 // A YAML node as JSON: mappings as objects, sequences as arrays, scalars as text.
 json::Value yamlToJson(yaml_document_t& document, yaml_node_t* node) {
   switch (node->type) {
@@ -70,6 +75,7 @@ Result<json::Value> parseYaml(const std::string& text) {
   yaml_parser_delete(&parser);
   return value;
 }
+#endif
 
 FolderResolver folder(fs::path path) {
   return [path]() -> Result<fs::path> { return path; };
@@ -223,6 +229,9 @@ TEST_F(InstallTemplateTest, DockerTemplateWritesTheComposeFileToo) {
 
   auto compose = readWholeFile(composePath);
   ASSERT_TRUE(compose);
+  EXPECT_EQ(compose->find('\t'), std::string::npos);
+  EXPECT_NE(compose->find("image: tarnwick/quillpad:latest"), std::string::npos);
+#ifndef _WIN32
   auto parsed = parseYaml(*compose);
   ASSERT_TRUE(parsed) << parsed.error().message();
   EXPECT_EQ(*parsed, json::Value::parse(R"({"services": {"quillpad": {
@@ -236,7 +245,7 @@ TEST_F(InstallTemplateTest, DockerTemplateWritesTheComposeFileToo) {
       "test": ["CMD", "wget", "-q", "--spider", "http://localhost:3024"],
       "interval": "30s", "timeout": "10s", "retries": "3", "start_period": "10s"},
     "labels": ["com.centurylinklabs.watchtower.enable=true"]}}})"));
-  EXPECT_EQ(compose->find('\t'), std::string::npos);
+#endif
 }
 
 TEST_F(InstallTemplateTest, InstallingTwiceOverwritesTheFirstInstallation) {

@@ -1,0 +1,13 @@
+#pragma once
+// UTF-8 (the program's text) to UTF-16 (the Win32 wide API's) and back.
+
+#include <string>
+#include <string_view>
+
+namespace vh::os {
+
+// Invalid sequences become U+FFFD either way.
+std::wstring toWide(std::string_view text);
+std::string toUtf8(std::wstring_view text);
+
+}  // namespace vh::os

@@ -1,0 +1,158 @@
+// The probes against a real server on the loopback interface.
+
+#include "os/windows/health_probes.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <boost/asio.hpp>
+#include <thread>
+
+namespace vh::os {
+namespace {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+using namespace std::chrono_literals;
+
+// An HTTP server on a free loopback port for the length of one test; one connection at a time.
+//   /ok          200          /missing     404
+//   /hop/N       a redirect to /hop/N-1, /hop/0 is 200
+//   /endless     200 with a body that never ends
+//   /silent      never answers
+class LocalServer {
+ public:
+  LocalServer() : acceptor_(io_, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
+    port_ = acceptor_.local_endpoint().port();
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~LocalServer() {
+    stopping_ = true;
+    // Wakes the accept with a connection of our own.
+    asio::error_code ignored;
+    tcp::socket waker(io_);
+    waker.connect(acceptor_.local_endpoint(), ignored);
+    thread_.join();
+  }
+  int port() const { return port_; }
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+ private:
+  void serve() {
+    while (!stopping_) {
+      tcp::socket socket(io_);
+      asio::error_code error;
+      acceptor_.accept(socket, error);
+      if (error || stopping_) return;
+      answer(socket);
+    }
+  }
+
+  static void answer(tcp::socket& socket) {
+    asio::error_code error;
+    asio::streambuf request;
+    asio::read_until(socket, request, "\r\n\r\n", error);
+    if (error) return;
+    std::istream lines(&request);
+    std::string method, path;
+    lines >> method >> path;
+    auto reply = [&](const std::string& text) { asio::write(socket, asio::buffer(text), error); };
+    if (path == "/ok" || path == "/hop/0") {
+      reply("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nfine");
+    } else if (path == "/missing") {
+      reply("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    } else if (path.starts_with("/hop/")) {
+      int next = std::stoi(path.substr(5)) - 1;
+      reply("HTTP/1.1 302 Found\r\nLocation: /hop/" + std::to_string(next) +
+            "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    } else if (path == "/endless") {
+      reply("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
+      const std::string chunk = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
+      while (!error) reply(chunk);
+    } else if (path == "/silent") {
+      char byte;
+      socket.read_some(asio::buffer(&byte, 1), error);  // until the client gives up
+    }
+  }
+
+  asio::io_context io_;
+  tcp::acceptor acceptor_;
+  std::thread thread_;
+  std::atomic<bool> stopping_ = false;
+  int port_ = 0;
+};
+
+// A loopback port that nothing listens on: bound once to pick it, then released.
+int closedPort() {
+  asio::io_context io;
+  tcp::acceptor acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+  return acceptor.local_endpoint().port();
+}
+
+constexpr auto limit = 1000ms;
+
+class HealthProbesTest : public ::testing::Test {
+ protected:
+  LocalServer server;
+  WindowsHealthProbes probes;
+};
+
+TEST_F(HealthProbesTest, HttpGivesTheFinalStatusAfterUpToTenRedirects) {
+  EXPECT_EQ(probes.httpGetStatus(server.url("/ok"), limit), 200);
+  EXPECT_EQ(probes.httpGetStatus(server.url("/missing"), limit), 404);
+  EXPECT_EQ(probes.httpGetStatus(server.url("/hop/1"), limit), 200);
+  EXPECT_EQ(probes.httpGetStatus(server.url("/hop/10"), limit), 200);
+  auto tooMany = probes.httpGetStatus(server.url("/hop/11"), limit);
+  ASSERT_FALSE(tooMany) << "status " << *tooMany;
+  EXPECT_TRUE(tooMany.error().message().starts_with("Get \"" + server.url("/hop/11") + "\": "))
+      << tooMany.error().message();
+}
+
+TEST_F(HealthProbesTest, HttpSchemeIsMatchedInAnyLetterCaseAndOnlyWebSchemesAreTaken) {
+  EXPECT_EQ(
+      probes.httpGetStatus("HTTP://127.0.0.1:" + std::to_string(server.port()) + "/ok", limit),
+      200);
+  for (const char* url : {"ftp://127.0.0.1/", "file:///C:/windows/win.ini", "not a url"}) {
+    auto refused = probes.httpGetStatus(url, limit);
+    ASSERT_FALSE(refused) << url;
+    EXPECT_TRUE(refused.error().message().starts_with("Get \"")) << refused.error().message();
+  }
+}
+
+TEST_F(HealthProbesTest, HttpBodyIsNotRead) {
+  // The endless body would outlast the limit if it were read.
+  EXPECT_EQ(probes.httpGetStatus(server.url("/endless"), limit), 200);
+}
+
+TEST_F(HealthProbesTest, HttpThatNeverAnswersFailsAfterTheBudget) {
+  auto started = std::chrono::steady_clock::now();
+  auto silent = probes.httpGetStatus(server.url("/silent"), 300ms);
+  ASSERT_FALSE(silent);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s) << "the budget must end the wait";
+}
+
+TEST_F(HealthProbesTest, TcpConnectsToAListeningPortOnly) {
+  EXPECT_TRUE(probes.tcpConnect("127.0.0.1:" + std::to_string(server.port()), limit));
+  // Windows answers a refused loopback connect only after its retries (about 2 s), so within
+  // the limit the reason may be the time as well as the refusal.
+  auto address = "127.0.0.1:" + std::to_string(closedPort());
+  auto closed = probes.tcpConnect(address, limit);
+  ASSERT_FALSE(closed);
+  EXPECT_TRUE(closed.error().message().starts_with("dial tcp " + address + ": "))
+      << closed.error().message();
+}
+
+TEST_F(HealthProbesTest, TcpReportsAddressesThatDoNotSplitOrResolve) {
+  auto unsplit = probes.tcpConnect("localhost", limit);
+  ASSERT_FALSE(unsplit);
+  EXPECT_EQ(unsplit.error().message(), "dial tcp: address localhost: missing port in address");
+  auto unknown = probes.tcpConnect("no-such-host.invalid:80", limit);
+  ASSERT_FALSE(unknown);
+  EXPECT_TRUE(unknown.error().message().starts_with("dial tcp: lookup no-such-host.invalid:80: "))
+      << unknown.error().message();
+}
+
+}  // namespace
+}  // namespace vh::os
