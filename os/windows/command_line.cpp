@@ -36,8 +36,10 @@ std::string quoteArgument(std::string_view argument) {
     }
     // Backslashes are literal unless a quote follows: then each is doubled, and the quote
     // escaped by one more.
-    if (c == '"') quoted.append(backslashes * 2 + 1, '\\');
-    else quoted.append(backslashes, '\\');
+    if (c == '"')
+      quoted.append(backslashes * 2 + 1, '\\');
+    else
+      quoted.append(backslashes, '\\');
     backslashes = 0;
     quoted += c;
   }

@@ -113,8 +113,8 @@ Result<std::string> WindowsGameIcons::GetSteamGameIconBase64(const std::string& 
   if (!appId) return appId;
   // The id becomes part of a registry path and a file name: only a number may.
   if (!allDigits(*appId)) return failf("invalid Steam app ID: {}", quote(*appId));
-  auto key = win::openKey(HKEY_LOCAL_MACHINE, win::steamUninstallKey(*appId, false),
-                          KEY_QUERY_VALUE);
+  auto key =
+      win::openKey(HKEY_LOCAL_MACHINE, win::steamUninstallKey(*appId, false), KEY_QUERY_VALUE);
   if (!key)
     key = win::openKey(HKEY_LOCAL_MACHINE, win::steamUninstallKey(*appId, true), KEY_QUERY_VALUE);
   if (!key) return std::unexpected(key.error());
@@ -179,8 +179,7 @@ Result<std::string> WindowsGameIcons::GetBattleNetGameIconBase64(const std::stri
       return fail("battle.net launcher not found for shortcode icon fallback");
     executable = *installed;
   }
-  return executableIcon(executable,
-                        fmt::format("vrn_bnet_icon_{}.png", nanosecondsSinceEpoch()));
+  return executableIcon(executable, fmt::format("vrn_bnet_icon_{}.png", nanosecondsSinceEpoch()));
 }
 
 }  // namespace vh::os

@@ -124,9 +124,9 @@ Result<OwnedHandle> inheritableCopy(HANDLE handle) {
 
 Result<OwnedHandle> openNullDevice(bool write) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  OwnedHandle null = win::ownHandle(
-      ::CreateFileW(L"NUL", write ? GENERIC_WRITE : GENERIC_READ,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
+  OwnedHandle null = win::ownHandle(::CreateFileW(L"NUL", write ? GENERIC_WRITE : GENERIC_READ,
+                                                  FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                                  OPEN_EXISTING, 0, nullptr));
   if (!null) return std::unexpected(lastSystemError());
   return null;
 }
@@ -144,7 +144,8 @@ Result<ChildStreams> prepareStreams(const StartOptions& options) {
     } else if (modes[fd] == StreamMode::Capture && fd > 0) {
       SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
       HANDLE readEnd = nullptr, writeEnd = nullptr;
-      if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return std::unexpected(lastSystemError());
+      if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+        return std::unexpected(lastSystemError());
       // Only the child's end may be inherited.
       ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
       (fd == 1 ? streams.parentOut : streams.parentErr).reset(readEnd);
@@ -181,10 +182,10 @@ class InheritList {
     ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
     storage_.resize(size);
     list_ = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
-    ready_ = ::InitializeProcThreadAttributeList(list_, 1, 0, &size) &&
-             ::UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
-                                         handles_.data(), handles_.size() * sizeof(HANDLE),
-                                         nullptr, nullptr);
+    ready_ =
+        ::InitializeProcThreadAttributeList(list_, 1, 0, &size) &&
+        ::UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                    handles_.size() * sizeof(HANDLE), nullptr, nullptr);
   }
   ~InheritList() {
     if (list_) ::DeleteProcThreadAttributeList(list_);
@@ -261,8 +262,8 @@ Result<std::unique_ptr<ProcessHandle>> WindowsProcesses::start(const StartOption
 
   auto streams = prepareStreams(options);
   if (!streams) return std::unexpected(streams.error());
-  InheritList inherit({streams->childEnds[0].get(), streams->childEnds[1].get(),
-                       streams->childEnds[2].get()});
+  InheritList inherit(
+      {streams->childEnds[0].get(), streams->childEnds[1].get(), streams->childEnds[2].get()});
 
   STARTUPINFOEXW startup{};
   startup.StartupInfo.cb = sizeof startup;
@@ -281,10 +282,10 @@ Result<std::unique_ptr<ProcessHandle>> WindowsProcesses::start(const StartOption
   PROCESS_INFORMATION info{};
   auto create = [&](DWORD creation) {
     std::wstring mutableLine = *wideLine;  // CreateProcessW may write into the command line
-    return ::CreateProcessW(widePath->c_str(), mutableLine.data(), nullptr, nullptr, TRUE,
-                            creation, block ? block->data() : nullptr,
-                            wideDirectory ? wideDirectory->c_str() : nullptr,
-                            &startup.StartupInfo, &info);
+    return ::CreateProcessW(widePath->c_str(), mutableLine.data(), nullptr, nullptr, TRUE, creation,
+                            block ? block->data() : nullptr,
+                            wideDirectory ? wideDirectory->c_str() : nullptr, &startup.StartupInfo,
+                            &info);
   };
   BOOL created = create(flags);
   // A host inside a job that forbids breaking away cannot give its children that freedom; the
@@ -294,8 +295,8 @@ Result<std::unique_ptr<ProcessHandle>> WindowsProcesses::start(const StartOption
   if (!created) return failWrap(fmt::format("exec: {}", quote(*path)), lastSystemError());
   ::CloseHandle(info.hThread);
   for (auto& end : streams->childEnds) end.reset();
-  return std::make_unique<WindowsProcessHandle>(OwnedHandle(info.hProcess), info.dwProcessId,
-                                                true, std::move(streams->parentOut),
+  return std::make_unique<WindowsProcessHandle>(OwnedHandle(info.hProcess), info.dwProcessId, true,
+                                                std::move(streams->parentOut),
                                                 std::move(streams->parentErr));
 }
 
@@ -303,9 +304,8 @@ Result<std::unique_ptr<ProcessHandle>> WindowsProcesses::open(ProcessId pid) {
   if (pid == 0) return failf("invalid process id {}", pid);
   // Filing the program itself would make a teardown end the host.
   if (pid == ::GetCurrentProcessId()) return fail("the program's own process cannot be opened");
-  OwnedHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE |
-                                        PROCESS_QUERY_LIMITED_INFORMATION,
-                                    FALSE, pid));
+  OwnedHandle process(::OpenProcess(
+      PROCESS_TERMINATE | SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
   if (!process) return std::unexpected(lastSystemError());
   return std::make_unique<WindowsProcessHandle>(std::move(process), pid, false);
 }

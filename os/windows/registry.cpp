@@ -30,8 +30,8 @@ Result<OwnedKey> createKey(HKEY root, const std::wstring& path, REGSAM access) {
 
 Result<void> setDword(HKEY key, const wchar_t* name, uint32_t value) {
   DWORD data = value;
-  LSTATUS status = ::RegSetValueExW(key, name, 0, REG_DWORD,
-                                    reinterpret_cast<const BYTE*>(&data), sizeof data);
+  LSTATUS status =
+      ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
   if (status != ERROR_SUCCESS) return statusError(status);
   return {};
 }
@@ -41,8 +41,8 @@ Result<void> setString(HKEY key, const wchar_t* name, std::string_view value) {
   if (!wide) return std::unexpected(wide.error());
   // The size counts the terminating NUL, in bytes.
   auto bytes = static_cast<DWORD>((wide->size() + 1) * sizeof(wchar_t));
-  LSTATUS status = ::RegSetValueExW(key, name, 0, REG_SZ,
-                                    reinterpret_cast<const BYTE*>(wide->c_str()), bytes);
+  LSTATUS status =
+      ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(wide->c_str()), bytes);
   if (status != ERROR_SUCCESS) return statusError(status);
   return {};
 }
@@ -58,11 +58,10 @@ Result<std::string> readString(HKEY key, const wchar_t* name) {
     DWORD type = 0, bytes = 0;
     LSTATUS status = ::RegQueryValueExW(key, name, nullptr, &type, nullptr, &bytes);
     if (status != ERROR_SUCCESS) return statusError(status);
-    if (type != REG_SZ && type != REG_EXPAND_SZ)
-      return fail("unexpected key value type");
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return fail("unexpected key value type");
     std::wstring data(bytes / sizeof(wchar_t) + 1, L'\0');
-    status = ::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                                &bytes);
+    status =
+        ::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &bytes);
     // The value grew between the two reads: read it again.
     if (status == ERROR_MORE_DATA) continue;
     if (status != ERROR_SUCCESS) return statusError(status);
@@ -79,8 +78,7 @@ Result<std::vector<std::wstring>> subKeyNames(HKEY key) {
   wchar_t name[256];
   for (DWORD index = 0;; ++index) {
     DWORD length = 256;
-    LSTATUS status =
-        ::RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+    LSTATUS status = ::RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
     if (status == ERROR_NO_MORE_ITEMS) return names;
     if (status != ERROR_SUCCESS) return statusError(status);
     names.emplace_back(name, length);

@@ -9,6 +9,10 @@ add_library(vornhall_os_windows_support STATIC
 )
 target_link_libraries(vornhall_os_windows_support PUBLIC vornhall_base vornhall_os_windows_text
   advapi32)
+# GCC 12 in C++23 mode emits std::type_info::operator== inline in every object that compares
+# types (std::function, std::future do), while the static libstdc++ also defines it: the two are
+# the same function, so the linker may keep either.
+target_link_options(vornhall_os_windows_support INTERFACE -Wl,--allow-multiple-definition)
 
 # Processes: CreateProcessW with quoting and PATHEXT, pipes, ending by image name; PowerShell.
 add_library(vornhall_os_windows_processes STATIC
@@ -38,3 +42,9 @@ add_library(vornhall_os_windows STATIC
 )
 target_link_libraries(vornhall_os_windows PUBLIC vornhall_os vornhall_os_windows_processes
   vornhall_os_windows_support Threads::Threads PRIVATE user32 shell32 iphlpapi)
+
+# Everything above bundled as one os::Platform, for the programs.
+add_library(vornhall_os_windows_platform INTERFACE)
+target_link_libraries(vornhall_os_windows_platform INTERFACE vornhall_os_windows
+  vornhall_os_windows_processes vornhall_os_windows_icons vornhall_os_windows_health
+  vornhall_os_windows_conventions vornhall_base)

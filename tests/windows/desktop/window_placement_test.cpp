@@ -14,10 +14,10 @@ namespace {
 
 using namespace windowstest;
 
-constexpr Rect target{1020, 100, 1980, 700};  // (1020, 100) 960 x 600
+constexpr Rect target{820, 100, 1780, 700};  // (820, 100) 960 x 600
 
 Result<void> place(WindowsDesktop& desktop, WindowHandle w) {
-  return desktop.SetWindowPos(w, 0, 1020, 100, 960, 600, SWP_NOZORDER | SWP_SHOWWINDOW);
+  return desktop.SetWindowPos(w, 0, 820, 100, 960, 600, SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
 bool landsOnTarget(WindowsDesktop& desktop, WindowHandle w) {

@@ -82,8 +82,7 @@ TEST_F(EngineOnWine, WindowsArePlacedAndTeardownEndsTheirPrograms) {
   ASSERT_NE(editorWindow, 0u) << log();
 
   auto placed = [&] {
-    return desktop.GetWindowRect(alphaWindow).value_or(os::Rect{}) ==
-               os::Rect{100, 50, 900, 550} &&
+    return desktop.GetWindowRect(alphaWindow).value_or(os::Rect{}) == os::Rect{100, 50, 900, 550} &&
            desktop.GetWindowRect(editorWindow).value_or(os::Rect{}) ==
                os::Rect{1000, 120, 1640, 600};
   };
@@ -99,8 +98,8 @@ TEST_F(EngineOnWine, WindowsArePlacedAndTeardownEndsTheirPrograms) {
 }
 
 TEST_F(EngineOnWine, FailingSynchronousCommandFailsTheActivationWithItsErrorText) {
-  auto ws = workspace({step(1, "background_process", testWindowProgram(),
-                            {"--stderr", "no luck", "--exit", "1"})});
+  auto ws = workspace(
+      {step(1, "background_process", testWindowProgram(), {"--stderr", "no luck", "--exit", "1"})});
   ws->LaunchSequence[0].WaitForCompletion = true;
   auto r = activate(ws);
   ASSERT_FALSE(r);

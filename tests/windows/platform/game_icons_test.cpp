@@ -47,8 +47,8 @@ class WindowsGameIconsTest : public ::testing::Test {
 
   fs::path folder, driveFolder;
   std::vector<std::pair<HKEY, std::wstring>> keys;
-  WindowsGameIcons icons{{"C:\\vornhall-missing\\Battle.net.exe",
-                          "C:\\vornhall-missing\\Battle.net Launcher.exe"}};
+  WindowsGameIcons icons{
+      {"C:\\vornhall-missing\\Battle.net.exe", "C:\\vornhall-missing\\Battle.net Launcher.exe"}};
 };
 
 TEST_F(WindowsGameIconsTest, SteamIconComesFromTheUninstallEntryOfEitherRegistryView) {
@@ -84,8 +84,8 @@ TEST_F(WindowsGameIconsTest, XboxLogoFromAGameFolderOnADriveOrFromAnInstalledPac
   driveFolder = L"C:\\XboxGames\\" + win::utf8Path(uniqueName("vh-game")).native();
   writeFile(driveFolder / L"Content" / L"MicrosoftGame.Config", config);
   writeFile(driveFolder / L"Content" / L"Assets" / L"Logo.jpg", "jpeg bytes");
-  auto uri = icons.GetXboxGameIconBase64("msgamelaunch://shortcutLaunch/?ProductId=" + productId +
-                                         "&x=1");
+  auto uri =
+      icons.GetXboxGameIconBase64("msgamelaunch://shortcutLaunch/?ProductId=" + productId + "&x=1");
   ASSERT_TRUE(uri) << uri.error().message();
   EXPECT_EQ(*uri, games::dataUri("image/png", "jpeg bytes"));
   fs::remove_all(driveFolder);
@@ -93,9 +93,10 @@ TEST_F(WindowsGameIconsTest, XboxLogoFromAGameFolderOnADriveOrFromAnInstalledPac
   // An installed package whose root folder holds the configuration and a usual logo name.
   writeFile(folder / L"MicrosoftGame.Config", "<StoreId>" + productId + "</StoreId>");
   writeFile(folder / L"Square44x44Logo.ico", "ico bytes");
-  setString(HKEY_CURRENT_USER,
-            std::wstring(win::xboxPackagesKey) + L"\\" + win::utf8Path(uniqueName("VhPkg")).native(),
-            L"PackageRootFolder", win::pathText(folder));
+  setString(
+      HKEY_CURRENT_USER,
+      std::wstring(win::xboxPackagesKey) + L"\\" + win::utf8Path(uniqueName("VhPkg")).native(),
+      L"PackageRootFolder", win::pathText(folder));
   uri = icons.GetXboxGameIconBase64(productId);
   ASSERT_TRUE(uri) << uri.error().message();
   EXPECT_EQ(*uri, games::dataUri("image/x-icon", "ico bytes"));

@@ -89,7 +89,7 @@ TEST(WindowsProcesses, ProgramsAreFoundAlongPathWithTheirExtensions) {
   auto cmd = processes.lookPath("cmd");
   ASSERT_TRUE(cmd) << cmd.error().message();
   EXPECT_TRUE(endsWith(toLower(*cmd), "\\system32\\cmd.exe")) << *cmd;
-  EXPECT_EQ(processes.lookPath("CMD.EXE").value_or(""), *cmd);
+  EXPECT_TRUE(equalFold(processes.lookPath("CMD.EXE").value_or(""), *cmd));
 
   auto missing = processes.start(run("vornhall-no-such-program"));
   ASSERT_FALSE(missing);

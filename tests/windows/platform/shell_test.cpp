@@ -10,6 +10,7 @@
 #include "os/desktop.h"
 #include "os/windows/desktop.h"
 #include "os/windows/processes.h"
+#include "os/windows/registry.h"
 #include "os/windows/shell.h"
 #include "os/windows/system_error.h"
 #include "os/windows/wide_text.h"
@@ -59,25 +60,42 @@ TEST(WindowsShell, SignInStartStoresTheQuotedPathAndRemovesIt) {
   EXPECT_TRUE(shell.SetAutoStart(false, path));
 }
 
-TEST(WindowsShell, OpenHandsAFileToItsProgram) {
-  fs::path file = fs::temp_directory_path() / win::utf8Path(uniqueName("vh-opened") + ".txt");
+TEST(WindowsShell, OpenHandsAFileToTheProgramOfItsType) {
+  // A file type of this test's own, opened by the test window with the file's path as title.
+  std::string type = uniqueName("vh");
+  std::wstring extension = L"." + toWide(type), className = L"VornhallTest." + toWide(type);
+  // A user's file types live in HKCU\Software\Classes; Wine 8 does not read them from there,
+  // only from the machine's classes.
+  HKEY root = underWine() ? HKEY_CLASSES_ROOT : HKEY_CURRENT_USER;
+  std::wstring classes = underWine() ? L"" : L"Software\\Classes\\";
+  {
+    auto ext = win::createKey(root, classes + extension, KEY_SET_VALUE);
+    auto command =
+        win::createKey(root, classes + className + L"\\shell\\open\\command", KEY_SET_VALUE);
+    ASSERT_TRUE(ext && command);
+    ASSERT_TRUE(win::setString(ext->get(), nullptr, toUtf8(className)));
+    ASSERT_TRUE(
+        win::setString(command->get(), nullptr, "\"" + testWindowProgram() + "\" --title \"%1\""));
+  }
+  fs::path file = fs::temp_directory_path() / win::utf8Path(type + " opened." + type);
   { std::ofstream(file) << "opened by the shell\r\n"; }
-  std::string stem = win::pathText(file.stem());
+
   WindowsShell shell;
   auto opened = shell.ShellExecute(0, "open", win::pathText(file), "", "", SW_SHOW);
-  ASSERT_TRUE(opened) << opened.error().message();
-  // Text files open in Notepad, whose title names the file.
+  EXPECT_TRUE(opened) << opened.error().message();
   WindowsDesktop desktop;
-  WindowHandle editor = 0;
-  ASSERT_TRUE(waitUntil([&] {
-    editor = findWindowHandle(desktop, 0, stem);
-    return editor != 0;
+  WindowHandle window = 0;
+  EXPECT_TRUE(waitUntil([&] {
+    window = findWindowHandle(desktop, 0, type + " opened");
+    return window != 0;
   }));
-  ProcessId owner = desktop.GetWindowThreadProcessId(editor);
-  WindowsProcesses processes;
-  auto handle = processes.open(owner);
-  ASSERT_TRUE(handle);
-  (void)(*handle)->terminate();
+  if (window) {
+    WindowsProcesses processes;
+    auto handle = processes.open(desktop.GetWindowThreadProcessId(window));
+    if (handle) (void)(*handle)->terminate();
+  }
+  ::RegDeleteTreeW(root, (classes + extension).c_str());
+  ::RegDeleteTreeW(root, (classes + className).c_str());
   fs::remove(file);
 }
 

@@ -10,8 +10,8 @@
 //   --stderr TEXT                                TEXT on standard error
 //   --exit N                                     the exit code
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -36,15 +36,24 @@ Options parse() {
   for (int i = 1; i < count; ++i) {
     std::wstring a = argv[i];
     auto next = [&]() -> std::wstring { return i + 1 < count ? argv[++i] : L""; };
-    if (a == L"--title") o.title = next();
-    else if (a == L"--x") o.x = std::stoi(next());
-    else if (a == L"--y") o.y = std::stoi(next());
-    else if (a == L"--width") o.width = std::stoi(next());
-    else if (a == L"--height") o.height = std::stoi(next());
-    else if (a == L"--minimised") o.minimised = true;
-    else if (a == L"--ignore-close") o.ignoreClose = true;
-    else if (a == L"--stderr") o.errorText = next();
-    else if (a == L"--exit") o.exitCode = std::stoi(next());
+    if (a == L"--title")
+      o.title = next();
+    else if (a == L"--x")
+      o.x = std::stoi(next());
+    else if (a == L"--y")
+      o.y = std::stoi(next());
+    else if (a == L"--width")
+      o.width = std::stoi(next());
+    else if (a == L"--height")
+      o.height = std::stoi(next());
+    else if (a == L"--minimised")
+      o.minimised = true;
+    else if (a == L"--ignore-close")
+      o.ignoreClose = true;
+    else if (a == L"--stderr")
+      o.errorText = next();
+    else if (a == L"--exit")
+      o.exitCode = std::stoi(next());
     else if (a == L"--print-args") {
       for (++i; i < count; ++i) o.printed.emplace_back(argv[i]);
     }
@@ -56,8 +65,8 @@ Options parse() {
 void write(DWORD stream, const std::wstring& text) {
   HANDLE handle = ::GetStdHandle(stream);
   if (!handle || handle == INVALID_HANDLE_VALUE) return;
-  int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                    nullptr, 0, nullptr, nullptr);
+  int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                    0, nullptr, nullptr);
   std::string utf8(static_cast<size_t>(bytes), '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), bytes,
                         nullptr, nullptr);
@@ -76,7 +85,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) 
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   Options o = parse();
   for (const auto& line : o.printed) write(STD_OUTPUT_HANDLE, line + L"\n");
   if (!o.errorText.empty()) write(STD_ERROR_HANDLE, o.errorText);
@@ -91,11 +100,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   windowClass.lpszClassName = L"VornhallTestWindow";
   ::RegisterClassExW(&windowClass);
-  HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, o.title.c_str(),
-                                  WS_OVERLAPPEDWINDOW, o.x, o.y, o.width, o.height, nullptr,
-                                  nullptr, instance, nullptr);
+  HWND window =
+      ::CreateWindowExW(0, windowClass.lpszClassName, o.title.c_str(), WS_OVERLAPPEDWINDOW, o.x,
+                        o.y, o.width, o.height, nullptr, nullptr, instance, nullptr);
   if (!window) return 2;
-  ::ShowWindow(window, o.minimised ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
+  // `show` is what the starter asked for (a hidden start, for one).
+  ::ShowWindow(window, o.minimised ? SW_SHOWMINNOACTIVE : show);
   ::UpdateWindow(window);
   MSG message;
   while (::GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -60,11 +60,11 @@ bool processRunning(os::ProcessId pid) {
 TestWindow::TestWindow(const WindowOptions& o) {
   os::StartOptions start;
   start.program = o.program.empty() ? testWindowProgram() : o.program;
-  start.arguments = {"--title",      o.title,
-                     "--x",          std::to_string(o.x),
-                     "--y",          std::to_string(o.y),
-                     "--width",      std::to_string(o.width),
-                     "--height",     std::to_string(o.height)};
+  start.arguments = {"--title",  o.title,
+                     "--x",      std::to_string(o.x),
+                     "--y",      std::to_string(o.y),
+                     "--width",  std::to_string(o.width),
+                     "--height", std::to_string(o.height)};
   if (o.minimised) start.arguments.push_back("--minimised");
   if (o.ignoreClose) start.arguments.push_back("--ignore-close");
   os::WindowsProcesses processes;
