@@ -20,11 +20,6 @@ namespace vh::os {
 namespace fs = std::filesystem;
 namespace {
 
-bool allDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool fileExists(const std::string& path) {
   std::error_code error;
   return fs::exists(win::utf8Path(path), error);
@@ -109,10 +104,8 @@ WindowsGameIcons::WindowsGameIcons(std::vector<std::string> battleNetLaunchers)
     : battleNetLaunchers_(std::move(battleNetLaunchers)) {}
 
 Result<std::string> WindowsGameIcons::GetSteamGameIconBase64(const std::string& value) {
-  auto appId = games::steamAppIdFromValue(value);
+  auto appId = games::steamAppIdForLookup(value);
   if (!appId) return appId;
-  // The id becomes part of a registry path and a file name: only a number may.
-  if (!allDigits(*appId)) return failf("invalid Steam app ID: {}", quote(*appId));
   auto key =
       win::openKey(HKEY_LOCAL_MACHINE, win::steamUninstallKey(*appId, false), KEY_QUERY_VALUE);
   if (!key)

@@ -73,11 +73,7 @@ class WindowsHotkeyRegistration final : public HotkeyRegistration {
     std::lock_guard lock(mu_);
     if (!thread_.joinable()) return;
     ::PostThreadMessageW(threadId_, stopMessage, 0, 0);
-    // From a press notice (the listener's own thread) the thread finishes after the notice.
-    if (thread_.get_id() == std::this_thread::get_id())
-      thread_.detach();
-    else
-      thread_.join();
+    finishListenerThread(thread_);
   }
 
  private:

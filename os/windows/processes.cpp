@@ -4,6 +4,7 @@
 // After windows.h, which it builds on.
 #include <tlhelp32.h>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -39,29 +40,33 @@ bool isFile(const std::string& path) {
 }
 
 // Reads a pipe to its end on a thread of its own, so a child that fills one pipe while we wait
-// on the other never blocks.
+// on the other never blocks. The thread owns what it reads into: a handle dropped without
+// waiting leaves it to finish when the child ends, instead of blocking until then.
 class PipeReader {
  public:
-  PipeReader() = default;
-  explicit PipeReader(OwnedHandle readEnd) : readEnd_(std::move(readEnd)) {
-    thread_ = std::thread([this] {
+  explicit PipeReader(OwnedHandle readEnd) : state_(std::make_shared<State>()) {
+    state_->readEnd = std::move(readEnd);
+    thread_ = std::thread([state = state_] {
       char buffer[16384];
       DWORD n = 0;
-      while (::ReadFile(readEnd_.get(), buffer, sizeof buffer, &n, nullptr) && n > 0)
-        text_.append(buffer, n);
+      while (::ReadFile(state->readEnd.get(), buffer, sizeof buffer, &n, nullptr) && n > 0)
+        state->text.append(buffer, n);
     });
   }
   ~PipeReader() {
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable()) thread_.detach();
   }
   std::string finish() {
     if (thread_.joinable()) thread_.join();
-    return std::move(text_);
+    return std::move(state_->text);
   }
 
  private:
-  OwnedHandle readEnd_;
-  std::string text_;
+  struct State {
+    OwnedHandle readEnd;
+    std::string text;
+  };
+  std::shared_ptr<State> state_;
   std::thread thread_;
 };
 

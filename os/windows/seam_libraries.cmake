@@ -41,7 +41,7 @@ add_library(vornhall_os_windows STATIC
   system_probe.cpp
 )
 target_link_libraries(vornhall_os_windows PUBLIC vornhall_os vornhall_os_windows_processes
-  vornhall_os_windows_support Threads::Threads PRIVATE user32 shell32 iphlpapi)
+  vornhall_os_windows_support Threads::Threads PRIVATE user32 shell32 ole32 iphlpapi)
 
 # Everything above bundled as one os::Platform, for the programs.
 add_library(vornhall_os_windows_platform INTERFACE)

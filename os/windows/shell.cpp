@@ -7,6 +7,8 @@
 #include "os/windows/wide_text.h"
 #include "os/windows/wide_values.h"
 #include "os/windows/window_handles.h"
+// After windows.h (window_handles.h), which it builds on.
+#include <objbase.h>
 
 namespace vh::os {
 namespace {
@@ -28,11 +30,14 @@ Result<void> WindowsShell::ShellExecute(WindowHandle owner, const std::string& v
   auto wideParameters = win::toWideString(parameters), wideDirectory = win::toWideString(directory);
   for (auto* converted : {&wideVerb, &wideFile, &wideParameters, &wideDirectory})
     if (!*converted) return std::unexpected(converted->error());
+  // Shell extensions that may handle the request expect COM on the calling thread.
+  HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   auto [instance, code] = win::callWithLastError([&] {
     return ::ShellExecuteW(win::toHwnd(owner), wideVerb->c_str(), wideFile->c_str(),
                            nullWhenEmpty(*wideParameters), nullWhenEmpty(*wideDirectory),
                            showCommand);
   });
+  if (SUCCEEDED(com)) ::CoUninitialize();
   // The result is no handle: values above 32 mean success, the others are the shell's errors.
   auto result = reinterpret_cast<uintptr_t>(instance);
   if (result > 32) return {};
