@@ -20,7 +20,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # -include utility: Boost 1.74's Asio uses std::exchange without including <utility>.
 set(CMAKE_C_FLAGS_INIT "-municode")
 set(CMAKE_CXX_FLAGS_INIT "-municode -include utility")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-municode -static -static-libgcc -static-libstdc++")
+# --allow-multiple-definition: GCC 12's <typeinfo> defines type_info::operator== inline under
+# C++23 while the static libstdc++ still carries its own copy (mended in GCC 13); both are the
+# same function.
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+  "-municode -static -static-libgcc -static-libstdc++ -Wl,--allow-multiple-definition")
 
 # The compiler checks build libraries: a test program with main() would not link as -municode asks.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)

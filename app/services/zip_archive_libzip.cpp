@@ -25,6 +25,10 @@ Error errorOfCode(int code) {
   return result;
 }
 
+void clear16(std::string& bytes, size_t at) {
+  bytes[at] = bytes[at + 1] = '\0';
+}
+
 // libzip keeps modification times as time_t and turns a zero DOS date into 1979-11-30, so the
 // zero date and time are written into the finished archive's headers directly. The data and
 // its checksums do not cover the headers.

@@ -33,9 +33,14 @@ TEST(SafeWriteTest, ReplacesTheFileWholeWithMode0644) {
   ASSERT_TRUE(writeFileAtomically(file, "first"));
   ASSERT_TRUE(writeFileAtomically(file, "second"));
   EXPECT_EQ(*readWholeFile(file), "second");
+#ifdef _WIN32
+  // Windows has no modes; the file must only not be read-only.
+  EXPECT_NE(fs::status(file).permissions() & fs::perms::owner_write, fs::perms::none);
+#else
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                 fs::perms::others_read);
+#endif
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 

@@ -2,10 +2,9 @@
 // A fresh folder under the temporary directory, removed with everything in it at the end, with a
 // helper that writes files into it (creating their folders).
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -13,9 +12,13 @@ namespace vh::testing {
 
 class FixtureTree {
  public:
+  // A name nobody has taken: create_directory says whether the folder is new.
   FixtureTree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vornhall-fixture-XXXXXX");
-    root_ = ::mkdtemp(pattern.data());
+    std::random_device random;
+    do {
+      root_ =
+          std::filesystem::temp_directory_path() / ("vornhall-fixture-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(root_));
   }
   ~FixtureTree() {
     std::error_code ignored;
