@@ -9,10 +9,6 @@ add_library(vornhall_os_windows_support STATIC
 )
 target_link_libraries(vornhall_os_windows_support PUBLIC vornhall_base vornhall_os_windows_text
   advapi32)
-# GCC 12 in C++23 mode emits std::type_info::operator== inline in every object that compares
-# types (std::function, std::future do), while the static libstdc++ also defines it: the two are
-# the same function, so the linker may keep either.
-target_link_options(vornhall_os_windows_support INTERFACE -Wl,--allow-multiple-definition)
 
 # Processes: CreateProcessW with quoting and PATHEXT, pipes, ending by image name; PowerShell.
 add_library(vornhall_os_windows_processes STATIC
