@@ -112,6 +112,24 @@ TEST(WindowsProcesses, ProgramsAreFoundAlongPathWithTheirExtensions) {
   fs::remove_all(folder);
 }
 
+// Every top-level window of the process, shown or not.
+std::vector<HWND> windowsOf(ProcessId pid) {
+  struct Search {
+    ProcessId pid;
+    std::vector<HWND> found;
+  } search{pid, {}};
+  ::EnumWindows(
+      [](HWND w, LPARAM context) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(context);
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(w, &owner);
+        if (owner == s.pid) s.found.push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 TEST(WindowsProcesses, AHiddenWindowIsNotShown) {
   WindowsProcesses processes;
   StartOptions options;
@@ -120,14 +138,15 @@ TEST(WindowsProcesses, AHiddenWindowIsNotShown) {
   options.hideWindow = true;
   auto started = processes.start(options);
   ASSERT_TRUE(started) << started.error().message();
-  WindowsDesktop desktop;
-  HWND window = nullptr;
+  std::shared_ptr<ProcessHandle> child(std::move(*started));
+  std::shared_ptr<void> end(nullptr, [child](void*) { (void)child->terminate(); });
+  std::vector<HWND> windows;
   ASSERT_TRUE(waitUntil([&] {
-    window = ::FindWindowW(L"VornhallTestWindow", L"hidden start");
-    return window != nullptr;
+    windows = windowsOf(child->pid());
+    return !windows.empty();
   }));
-  EXPECT_FALSE(desktop.IsWindowVisible(win::fromHwnd(window)));
-  EXPECT_TRUE((*started)->terminate());
+  WindowsDesktop desktop;
+  for (HWND w : windows) EXPECT_FALSE(desktop.IsWindowVisible(win::fromHwnd(w)));
 }
 
 TEST(WindowsProcesses, EndedByHandleAndOpenedById) {

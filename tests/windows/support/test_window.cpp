@@ -10,8 +10,9 @@
 //   --stderr TEXT                                TEXT on standard error
 //   --exit N                                     the exit code
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 
 #include <string>
 #include <vector>
