@@ -39,6 +39,23 @@ Result<std::string> readWholeFile(const fs::path& path) {
   return content;
 }
 
+Result<std::string> readFileUpTo(const fs::path& path, uint64_t limit) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::unexpected(pathError("open", path, errno ? errno : ENOENT));
+  // Read in slices until the end or one byte past the limit, so a file at the limit is told
+  // from a larger one however its size changes while it is read.
+  std::string content;
+  char slice[64 * 1024];
+  while (in && content.size() <= limit) {
+    in.read(slice, sizeof slice);
+    content.append(slice, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) return std::unexpected(pathError("read", path, errno ? errno : EIO));
+  if (content.size() > limit)
+    return fail(fmt::format("read {}: larger than {} bytes", path.string(), limit));
+  return content;
+}
+
 #ifdef _WIN32
 
 Result<void> writeFileAtomically(const fs::path& path, std::string_view content) {

@@ -3,6 +3,7 @@
 // folder that is then renamed into place, so a crash or a full disk never leaves a half-written
 // document behind.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@
 namespace vh {
 
 Result<std::string> readWholeFile(const std::filesystem::path& path);
+
+// Reads the whole file, or fails without reading it all when it holds more than `limit` bytes
+// ("read PATH: larger than LIMIT bytes").
+Result<std::string> readFileUpTo(const std::filesystem::path& path, uint64_t limit);
 
 // Writes the file with permissions 0644 (replacing any previous file) or leaves the previous
 // file untouched on failure.

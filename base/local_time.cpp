@@ -13,4 +13,14 @@ std::optional<std::tm> localCalendarTime(std::time_t t) {
   return local;
 }
 
+std::optional<std::tm> utcCalendarTime(std::time_t t) {
+  std::tm utc{};
+#ifdef _WIN32
+  if (gmtime_s(&utc, &t) != 0) return std::nullopt;
+#else
+  if (gmtime_r(&t, &utc) == nullptr) return std::nullopt;
+#endif
+  return utc;
+}
+
 }  // namespace vh

@@ -11,9 +11,17 @@
 namespace vh {
 
 // The cancellation is not read: steps cannot be cut short, and window alignment runs under the
-// manager's lifetime instead.
+// activation's own lifetime instead.
 Result<void> WorkspaceManager::ActivateWorkspace(const std::shared_ptr<Cancellation>&,
                                                  std::shared_ptr<const Workspace> workspace) {
+  const uint64_t ticket = ++latestTicket_;
+  std::unique_lock gate(activationGate_);
+  if (replaced(ticket)) {
+    engineLog_.logf("Activation of workspace {} skipped: a newer activation was requested",
+                    quote(workspace->WorkspaceID));
+    return fail(std::string(activationReplacedMessage));
+  }
+
   {
     std::unique_lock lock(mu);
     if (activeWorkspace) {
@@ -41,6 +49,20 @@ Result<void> WorkspaceManager::ActivateWorkspace(const std::shared_ptr<Cancellat
   if (auto aware = platform_.desktop.SetProcessDpiAwarenessContext(); !aware)
     engineLog_.logf("Warning: Could not set DPI awareness context: {}", aware.error());
 
+  {
+    std::unique_lock lock(mu);
+    activatingId_ = workspace->WorkspaceID;
+  }
+  auto ran = runLaunchSteps(workspace, ticket);
+  std::unique_lock lock(mu);
+  activatingId_.clear();
+  if (!ran) return ran;
+  activeWorkspace = std::move(workspace);
+  return {};
+}
+
+Result<void> WorkspaceManager::runLaunchSteps(const std::shared_ptr<const Workspace>& workspace,
+                                              uint64_t ticket) {
   // Steps run by number; the document's own list keeps its order.
   std::vector<LaunchStep> steps = workspace->LaunchSequence.items();
   std::stable_sort(steps.begin(), steps.end(),
@@ -48,15 +70,25 @@ Result<void> WorkspaceManager::ActivateWorkspace(const std::shared_ptr<Cancellat
 
   StepRun run = stepRunFor(workspace->WorkspaceID);
   for (const auto& step : steps) {
+    if (replaced(ticket)) {
+      // Recorded as active only to be torn down like any active workspace: its rules run and
+      // everything it filed is ended, so nothing it started outlives it.
+      engineLog_.logf(
+          "Activation of workspace {} replaced by a newer one: tearing down what it "
+          "started",
+          quote(workspace->WorkspaceID));
+      std::unique_lock lock(mu);
+      activeWorkspace = workspace;
+      if (auto torn = teardownActiveWorkspaceLocked(); !torn)
+        engineLog_.logf("Warning: Teardown encountered errors: {}", torn.error());
+      return fail(std::string(activationReplacedMessage));
+    }
     engineLog_.logf("Step {}: Executing action (Type: {}, Command: {})", step.Step, step.Type,
                     step.Executable);
     if (auto outcome = runLaunchStep(run, step); !outcome)
       return std::unexpected(
           Error::wrap(fmt::format("failed executing launch step {}", step.Step), outcome.error()));
   }
-
-  std::unique_lock lock(mu);
-  activeWorkspace = std::move(workspace);
   return {};
 }
 

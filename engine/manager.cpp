@@ -1,13 +1,21 @@
 #include "engine/manager.h"
 
-#include <mutex>
+#include "base/text.h"
 
 namespace vh {
+
+bool isActivationReplaced(const Error& error) {
+  return error.message() == activationReplacedMessage;
+}
 
 WorkspaceManager::WorkspaceManager(os::Platform platform) : platform_(platform) {}
 
 WorkspaceManager::~WorkspaceManager() {
-  lifetime_->cancel();
+  {
+    std::unique_lock lock(mu);
+    for (auto& [id, runs] : runs_)
+      for (auto& run : runs) run->cancel();
+  }
   tasks_.wait();
 }
 
@@ -16,28 +24,52 @@ std::shared_ptr<const Workspace> WorkspaceManager::ActiveWorkspace() const {
   return activeWorkspace;
 }
 
+bool WorkspaceManager::isActivating(const std::string& workspaceId) const {
+  std::shared_lock lock(mu);
+  return !activatingId_.empty() && activatingId_ == workspaceId;
+}
+
 Result<void> WorkspaceManager::TeardownActiveWorkspace() {
   std::unique_lock lock(mu);
   return teardownActiveWorkspaceLocked();
 }
 
 void WorkspaceManager::fileProcess(const std::string& workspaceId,
-                                   std::shared_ptr<os::ProcessHandle> process) {
+                                   std::shared_ptr<os::ProcessHandle> process,
+                                   const Cancellation& run) {
   std::unique_lock lock(mu);
+  if (run.done()) {
+    engineLog_.logf("Ending PID {}: workspace {} was torn down before its window was found",
+                    process->pid(), quote(workspaceId));
+    (void)process->terminate();
+    return;
+  }
   spawnedProcesses[workspaceId].push_back(std::move(process));
 }
 
+void WorkspaceManager::endRunsLocked(const std::string& workspaceId) {
+  auto runs = runs_.find(workspaceId);
+  if (runs == runs_.end()) return;
+  for (auto& run : runs->second) run->cancel();
+  runs_.erase(runs);
+}
+
 StepRun WorkspaceManager::stepRunFor(const std::string& workspaceId) {
+  auto run = Cancellation::background();
+  {
+    std::unique_lock lock(mu);
+    runs_[workspaceId].push_back(run);
+  }
   return StepRun{
       .platform = platform_,
       .log = engineLog_,
       .workspaceId = workspaceId,
       .fileUnder =
-          [this](const std::string& id, std::shared_ptr<os::ProcessHandle> process) {
-            fileProcess(id, std::move(process));
+          [this, run](const std::string& id, std::shared_ptr<os::ProcessHandle> process) {
+            fileProcess(id, std::move(process), *run);
           },
       .startTask = [this](std::function<void()> task) { tasks_.start(std::move(task)); },
-      .lifetime = lifetime_,
+      .lifetime = run,
   };
 }
 

@@ -36,6 +36,8 @@ Result<void> WorkspaceManager::teardownActiveWorkspaceLocked() {
     }
   }
 
+  // Its window tasks stop searching; one that finds its window later ends the owner.
+  endRunsLocked(workspace->WorkspaceID);
   if (auto filed = spawnedProcesses.find(workspace->WorkspaceID); filed != spawnedProcesses.end()) {
     for (const auto& process : filed->second) {
       engineLog_.logf("Forcefully cleaning up spawned PID {}", process->pid());

@@ -50,6 +50,9 @@ class Desktop {
   virtual Result<void> SwitchVirtualDesktop(int64_t target) = 0;
   // Makes window coordinates physical pixels (per-monitor DPI awareness, version 2).
   virtual Result<void> SetProcessDpiAwarenessContext() = 0;
+  // What the user should know when this session does not let a program place every window
+  // (a Wayland session), or "" when it does.
+  virtual std::string placementLimits() { return {}; }
 };
 
 // The monitors ordered primary first, then by ascending left edge (stable), numbered from 1.

@@ -62,8 +62,10 @@ class Processes {
   virtual Result<std::unique_ptr<ProcessHandle>> start(const StartOptions& options) = 0;
   // A handle able to terminate a running process, or an error when it cannot be opened.
   virtual Result<std::unique_ptr<ProcessHandle>> open(ProcessId pid) = 0;
-  // Asks (force false) or forces (force true) every process whose executable file name equals
-  // `imageName` to end, never the program itself. Reports nothing.
+  // Asks (force false) or forces (force true) every process called `imageName` to end, never
+  // the program itself. Reports nothing. The name is compared without letter case and without a
+  // trailing ".exe"; Linux also knows a process by its own name and by the script an
+  // interpreter runs.
   virtual void endByImageName(const std::string& imageName, bool force) = 0;
   // The host's environment block, entry by entry in order ("NAME=value").
   virtual std::vector<std::string> environment() = 0;

@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "app/config/unreadable_files.h"
 #include "base/text.h"
+#include "engine/document/workspace.h"
 
 namespace vh {
 namespace fs = std::filesystem;
@@ -31,6 +33,17 @@ Result<std::vector<std::string>> listWorkspaceFiles(const fs::path& folder) {
   if (ec) return listingError(ec);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+Result<void> keepUnreadableWorkspaceAside(const fs::path& file,
+                                          const std::function<void(std::string line)>& log) {
+  auto loads = [](std::string_view text) {
+    auto workspace = decodeWorkspace(text);
+    return workspace && workspace->Validate();
+  };
+  auto aside = keepUnreadableFileAside(file, loads, log);
+  if (!aside) return std::unexpected(aside.error());
+  return {};
 }
 
 }  // namespace vh

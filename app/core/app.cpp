@@ -32,6 +32,8 @@ void App::startup(Framework& framework, Tray* tray) {
     framework.emitEvent("backend_log", json::Value(line));
   });
   log("[SYSTEM] Vornhall core engine connected. UI rendered cleanly.");
+  if (std::string limits = platform_.desktop.placementLimits(); !limits.empty())
+    log("[SYSTEM] " + limits);
 
   restoreWindowGeometry(framework);
   (void)ensureConfigDirs();
@@ -112,8 +114,10 @@ void App::focusTriggerTick() {
   for (const TriggerRule& rule : settings.TriggerRules) {
     // The rule's name is not reduced to a file name: a rule holding a path never matches.
     if (toLower(rule.ProcessName) != foreground) continue;
+    // Neither active nor on its way: asking again would start a running activation over.
     auto active = manager_.ActiveWorkspace();
-    if (!active || active->WorkspaceID != rule.WorkspaceID) {
+    if ((!active || active->WorkspaceID != rule.WorkspaceID) &&
+        !manager_.isActivating(rule.WorkspaceID)) {
       log(fmt::format("[SYSTEM] Active focus detected on {}. Auto-activating workspace: {}...",
                       quote(foreground), rule.WorkspaceID));
       (void)ActivateWorkspace(rule.WorkspaceID);

@@ -113,6 +113,8 @@ class App {
   void startAutoStartTasks();
   BackupDeps backupDeps();
   TemplateDeps templateDeps();
+  // Whether a program is installed (found along the search path).
+  ProgramFinder programInstalled();
   // Under settingsMu_.
   AppSettings readSettingsLocked();
   Result<void> saveSettingsLocked(const AppSettings& settings);

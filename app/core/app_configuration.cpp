@@ -1,5 +1,6 @@
 // The configuration files of App: folders, window geometry, settings and the language.
 
+#include "app/config/unreadable_files.h"
 #include "app/core/app.h"
 #include "base/files.h"
 
@@ -38,7 +39,14 @@ void App::SaveWindowState() {
   auto [width, height] = framework->windowSize();
   WindowState state{x, y, width, height};
   (void)createDirectories(path->parent_path());
-  (void)writeFileAtomically(*path, json::write(toJson(state)));
+  // Nobody waits for this write (the window is closing), so a failure is only logged; the
+  // earlier file stays as it was.
+  auto saved = keepUnreadableFileAside(
+      *path, [](std::string_view text) { return decodeWindowState(text).has_value(); },
+      logFunction());
+  Result<void> written = saved ? writeFileAtomically(*path, json::write(toJson(state)))
+                               : std::unexpected(saved.error());
+  if (!written) log(fmt::format("[ERROR] Failed to save window state: {}", written.error()));
 }
 
 AppSettings App::readSettingsLocked() {
@@ -67,6 +75,9 @@ Result<void> App::saveSettingsLocked(const AppSettings& settings) {
   }
 
   (void)createDirectories(path->parent_path());
+  auto aside = keepUnreadableFileAside(
+      *path, [](std::string_view text) { return decodeSettings(text).has_value(); }, logFunction());
+  if (!aside) return std::unexpected(aside.error());
   return writeFileAtomically(*path, json::write(toJson(settings)));
 }
 

@@ -27,7 +27,14 @@ TemplateDeps App::templateDeps() {
     return registerWorkspaceHotkey(id, hotkey);
   };
   deps.log = logFunction();
+  deps.installed = programInstalled();
   return deps;
+}
+
+ProgramFinder App::programInstalled() {
+  return [this](const std::string& program) {
+    return platform_.processes.lookPath(program).has_value();
+  };
 }
 
 Result<void> App::ExportWorkspaces() {
@@ -44,7 +51,8 @@ Result<void> App::ImportWorkspaces() {
 
 std::vector<WorkspaceTemplate> App::GetTemplates() {
   return vh::GetTemplates([this] { return paths_.configDir(); },
-                          [this](const Workspace& ws) { return workspaceIcon(ws); });
+                          [this](const Workspace& ws) { return workspaceIcon(ws); },
+                          programInstalled());
 }
 
 Result<void> App::InstallTemplate(const std::string& id) {

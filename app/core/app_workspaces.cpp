@@ -54,6 +54,8 @@ Result<void> App::SaveWorkspace(const Workspace& workspace) {
   auto file = paths_.workspaceFile(workspace.WorkspaceID);
   if (!file) return std::unexpected(file.error());
   if (auto r = checkWorkspaceId(workspace.WorkspaceID); !r) return r;
+  if (auto r = keepUnreadableWorkspaceAside(*file, logFunction()); !r)
+    return failWrap("failed to write workspace file", r.error());
   if (auto r = writeFileAtomically(*file, encodeWorkspace(workspace)); !r)
     return failWrap("failed to write workspace file", r.error());
 
@@ -94,7 +96,9 @@ Result<void> App::ActivateWorkspace(const std::string& id) {
     // activation deadline needs no timer: the cancellation is ended when the activation returns.
     auto cancellation = Cancellation::background();
     auto result = manager_.ActivateWorkspace(cancellation, document);
-    if (!result)
+    if (!result && isActivationReplaced(result.error()))
+      log(fmt::format("[SYSTEM] Activation of {} replaced by a newer one", document->Name));
+    else if (!result)
       log(fmt::format("[ERROR] Activation failed: {}", result.error()));
     else
       log("[SUCCESS] Workspace is fully active and aligned!");

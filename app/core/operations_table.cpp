@@ -139,8 +139,12 @@ OperationTable App::operations() {
     return withoutArguments(name, [this] { return Result<json::Value>(CheckDockerStatus()); });
   });
   add("GetAppInfo", [this](std::string name) {
-    return withoutArguments(
-        name, [this] { return Result<json::Value>(toJson(GetAppInfo(platform_.processes))); });
+    return withoutArguments(name, [this] {
+      AppInfo info = GetAppInfo(platform_.processes);
+      info.Platform = std::string(hostPlatform());
+      if (auto folder = paths_.workspacesDir()) info.StorageFolder = (*folder / "").string();
+      return Result<json::Value>(toJson(info));
+    });
   });
   add("OpenURL", [this](std::string name) {
     return withArgument<std::string>(

@@ -21,6 +21,8 @@ json::Value toJson(const AppInfo& info) {
   json::Value v = json::Value::object();
   v["version"] = info.Version;
   v["build"] = info.Build;
+  if (!info.Platform.empty()) v["platform"] = info.Platform;
+  if (!info.StorageFolder.empty()) v["storage_folder"] = info.StorageFolder;
   return v;
 }
 

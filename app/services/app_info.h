@@ -12,14 +12,21 @@ namespace vh {
 struct AppInfo {
   std::string Version;
   std::string Build;
+  // "linux" or "windows", so the page can word its texts for the platform.
+  std::string Platform;
+  // The folder that holds the workspace files, ending with a separator.
+  std::string StorageFolder;
 };
 
-// "version" and "build", both always written.
+// "version" and "build", both always written; "platform" and "storage_folder" when set.
 json::Value toJson(const AppInfo& info);
 
 // The version from the embedded project configuration; the build from the revision fixed at
 // build time, else the executable's modification time as fourteen digits.
 AppInfo GetAppInfo(os::Processes& processes);
+
+// The platform the program is built for: "linux" or "windows".
+std::string_view hostPlatform();
 
 // The parts of GetAppInfo, given their sources.
 // "info" / "productVersion" of the configuration document, or "0.0.1.1" when absent or empty.

@@ -1,5 +1,6 @@
 #include "app/services/backup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -72,8 +73,21 @@ Result<int> addWorkspaceFiles(ZipBuilder& archive, const fs::path& folder) {
   return count;
 }
 
+// Whether `inner`, with its symbolic links followed, is the folder or lies inside it: a folder
+// of the workspaces folder that is a link to elsewhere must not carry an entry out.
+bool staysInside(const fs::path& folder, const fs::path& inner) {
+  std::error_code ec;
+  fs::path base = fs::weakly_canonical(folder, ec);
+  if (ec) return false;
+  fs::path resolved = fs::weakly_canonical(inner, ec);
+  if (ec) return false;
+  auto [end, ignored] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+  return end == base.end();
+}
+
 // Where an archive entry lands in the folder, or nothing when the name is absolute, names a
-// drive, climbs out of the folder with ".." or is unsafe on this platform. Both slash kinds
+// drive, climbs out of the folder with ".." or through a linked folder, or is unsafe on this
+// platform. Both slash kinds
 // count as separators, since archives made on Windows may use either.
 std::optional<fs::path> entryDestination(const fs::path& folder, std::string name,
                                          const UnsafeNameCheck& isUnsafeName) {
@@ -100,6 +114,7 @@ std::optional<fs::path> entryDestination(const fs::path& folder, std::string nam
   if (parts.empty()) return std::nullopt;
   fs::path destination = folder;
   for (const auto& part : parts) destination /= part;
+  if (!staysInside(folder, destination.parent_path())) return std::nullopt;
   return destination;
 }
 
@@ -115,8 +130,10 @@ Result<void> importEntry(const ZipReader& archive, uint64_t index, const std::st
                     failure.error);
   }
   // Written whole through a temporary file, so an interrupted import never leaves half a
-  // document behind.
-  if (auto written = writeFileAtomically(destination, *content); !written)
+  // document behind; a file it replaces that no longer loads is kept aside first.
+  auto written = keepUnreadableWorkspaceAside(destination, deps.log);
+  if (written) written = writeFileAtomically(destination, *content);
+  if (!written)
     return failWrap(fmt::format("failed to create file {}", destination.string()), written.error());
 
   auto workspace = LoadWorkspaceFile(destination);
@@ -179,11 +196,16 @@ Result<void> ImportWorkspaces(Framework& framework, const BackupDeps& deps) {
   int count = 0;
   for (uint64_t i = 0; i < archive.entryCount(); ++i) {
     std::string name = archive.entryName(i);
-    if (!hasWorkspaceFileExtension(name)) continue;
+    if (!hasWorkspaceFileExtension(name) || archive.isSymbolicLink(i)) continue;
     auto destination = entryDestination(*folder, name, deps.isUnsafeName);
     if (!destination) continue;  // outside the workspaces folder: skipped, not counted
-    if (auto imported = importEntry(archive, i, name, *destination, deps); !imported)
+    if (auto imported = importEntry(archive, i, name, *destination, deps); !imported) {
+      // The files written so far stay; the user learns how far the import got.
+      if (deps.log)
+        deps.log(fmt::format("[ERROR] Import stopped after {} workspace files were written from {}",
+                             count, path));
       return imported;
+    }
     ++count;
   }
 

@@ -8,12 +8,13 @@
 #include "app/core/framework.h"
 #include "app/services/service_deps.h"
 #include "base/error.h"
+#include "engine/document/workspace.h"
 
 namespace vh {
 
-// A workspace document is a few kilobytes; an entry that inflates beyond this is refused
-// rather than allowed to fill the disk.
-inline constexpr uint64_t kMaxImportedFileSize = 16u * 1024 * 1024;
+// An entry that inflates beyond what a workspace file may hold is refused rather than allowed
+// to fill the disk.
+inline constexpr uint64_t kMaxImportedFileSize = maxWorkspaceFileSize;
 
 // What the backup operations need from their host.
 struct BackupDeps {

@@ -4,57 +4,12 @@
 
 #include <fmt/format.h>
 
-#include "app/services/template_documents.h"
 #include "base/files.h"
 
 namespace vh {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TemplateCard {
-  std::string_view id, name, description;
-};
-
-// In the order of kTemplateDocuments.
-constexpr std::array<TemplateCard, kTemplateCount> kCards = {{
-    {"notepad_dev_flow", "Developer Flow - Notepad",
-     "A simple starter workspace that launches Notepad with window positioning. Great for "
-     "learning how Vornhall works."},
-    {"cold_war_bnet", "Call of Duty: Cold War",
-     "Launches Call of Duty: Black Ops Cold War via Battle.net, positioning its window once "
-     "loaded."},
-    {"battlefield_ea", "Battlefield 6 (EA Game)",
-     "Launches the EA game Battlefield 6 directly, positioning its window once loaded."},
-    {"gears_of_war_xbox", "Gears of War Reloaded (Xbox Game)",
-     "Launches the Xbox game 'Gears of War Reloaded' via Microsoft Gaming Services, aligning its "
-     "window once loaded."},
-    {"steam_descendant", "The First Descendant (Steam Game)",
-     "Launches the Steam game 'The First Descendant' directly, waiting to snap and scale its "
-     "window by Title Match once loaded."},
-    {"quillpad_docker_flow", "Quillpad Docker (Example)",
-     "Automated Docker Compose flow that spins up an Quillpad environment and connects to "
-     "localhost:3024."},
-    {"check_operations_terminal", "Operations Terminal (Example)",
-     "Launches a Operations Terminal executable within a styled cmd/pwsh terminal interface."},
-    {"vornhall_ide", "Kestrelo - Code IDE (Example)",
-     "Bootstrap code workspace inside VS Code, automatically pulling downstream git changes and "
-     "launching reference pages."},
-    {"kiro_ide", "Kiro IDE (Example)",
-     "Quick developer bootstrap environment for editing core Quillpad assets inside Kiro IDE."},
-    {"vmware_workstation_fedora", "Fedora VM (Example)",
-     "Automates VMware workstation guest booting to launch Fedora VM context in full window "
-     "scaling."},
-    {"wsl_go_ubuntu", "WSL Go Ubuntu (Example)",
-     "Boots Ubuntu WSL environment to restore/pull code repositories, launch VS Code remote "
-     "extensions, and initialize shell prompts."},
-    {"wsl_go_tolv", "WSL Go TOLV Dev (Example)",
-     "Spins up WSL instance environment, maps network mounts, and sets up VS Code for backend Go "
-     "development."},
-    {"proj_alpha_backend", "Project Alpha - Go Backend (Example)",
-     "Automated backend workspace sequence spinning up local containers, launching VS Code "
-     "editor, and validating core endpoints."},
-}};
 
 // The inside of a JSON string holding the text, escaped by the document writing rules.
 std::string jsonStringBody(std::string_view text) {
@@ -69,9 +24,17 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 }
 
 // The folder that holds the Docker template's compose file.
-std::string composeFolder(const FolderResolver& configDir) {
+std::string composeFolder(const TemplateSet& set, const FolderResolver& configDir) {
   Result<fs::path> folder = configDir ? configDir() : fail("no configuration folder");
-  return folder ? folder->string() : std::string(kFallbackConfigFolder);
+  return folder ? folder->string() : std::string(set.fallbackConfigFolder);
+}
+
+std::string chosenTextEditor(const TemplateSet& set, const ProgramFinder& installed) {
+  if (set.textEditors.empty()) return {};
+  if (installed)
+    for (std::string_view editor : set.textEditors)
+      if (installed(std::string(editor))) return std::string(editor);
+  return std::string(set.textEditors.front());
 }
 
 }  // namespace
@@ -106,23 +69,29 @@ json::Value toJson(const WorkspaceTemplate& entry) {
   return v;
 }
 
-std::vector<WorkspaceTemplate> builtInTemplates(std::string_view configFolder) {
+std::vector<WorkspaceTemplate> builtInTemplates(const TemplateSet& set,
+                                                std::string_view configFolder,
+                                                const ProgramFinder& installed) {
   std::string composePath = jsonStringBody(replaceAll(std::string(configFolder), "\\", "/") + "/" +
                                            std::string(kQuillpadComposeFileName));
+  std::string editor = jsonStringBody(chosenTextEditor(set, installed));
   std::vector<WorkspaceTemplate> templates;
-  templates.reserve(kTemplateCount);
-  for (size_t i = 0; i < kTemplateCount; ++i) {
-    const auto& card = kCards[i];
-    templates.push_back(
-        {std::string(card.id), std::string(card.name), std::string(card.description),
-         replaceAll(std::string(kTemplateDocuments[i]), kComposeFilePlaceholder, composePath), ""});
+  templates.reserve(set.cards.size());
+  for (const TemplateCard& card : set.cards) {
+    std::string document =
+        replaceAll(std::string(card.document), kComposeFilePlaceholder, composePath);
+    templates.push_back({std::string(card.id), std::string(card.name),
+                         std::string(card.description),
+                         replaceAll(std::move(document), kTextEditorPlaceholder, editor), ""});
   }
   return templates;
 }
 
 std::vector<WorkspaceTemplate> GetTemplates(const FolderResolver& configDir,
-                                            const WorkspaceIconLookup& iconFor) {
-  auto templates = builtInTemplates(composeFolder(configDir));
+                                            const WorkspaceIconLookup& iconFor,
+                                            const ProgramFinder& installed,
+                                            const TemplateSet& set) {
+  auto templates = builtInTemplates(set, composeFolder(set, configDir), installed);
   if (!iconFor) return templates;
   for (auto& entry : templates) {
     if (auto workspace = decodeWorkspace(entry.Content)) entry.Icon = iconFor(*workspace);
@@ -132,7 +101,8 @@ std::vector<WorkspaceTemplate> GetTemplates(const FolderResolver& configDir,
 
 Result<void> InstallTemplate(const std::string& id, const TemplateDeps& deps) {
   // Icons play no part in installing, so the templates are built without their lookups.
-  auto templates = builtInTemplates(composeFolder(deps.configDir));
+  const TemplateSet& set = deps.set ? *deps.set : platformTemplateSet();
+  auto templates = builtInTemplates(set, composeFolder(set, deps.configDir), deps.installed);
   auto found = std::find_if(templates.begin(), templates.end(),
                             [&](const WorkspaceTemplate& t) { return t.ID == id; });
   if (found == templates.end()) return failf("workspace template not found: {}", id);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/services/service_deps.h"
+#include "app/services/template_documents.h"
 #include "base/error.h"
 #include "base/json.h"
 #include "engine/document/workspace.h"
@@ -29,14 +30,15 @@ json::Value toJson(const WorkspaceTemplate& entry);
 // The display icon of a workspace (its first resolvable game step), or "" for none.
 using WorkspaceIconLookup = std::function<std::string(const Workspace& workspace)>;
 
-// Used for the compose file path of the Docker template when the configuration folder cannot be
-// determined.
-inline constexpr std::string_view kFallbackConfigFolder =
-    "C:\\Users\\Developer\\AppData\\Roaming\\Vornhall";
+// Whether the program can be started by its bare name on this machine.
+using ProgramFinder = std::function<bool(const std::string& program)>;
 
-// The thirteen templates in their fixed order, without icons. `configFolder` is the folder that
-// holds the Docker template's compose file.
-std::vector<WorkspaceTemplate> builtInTemplates(std::string_view configFolder);
+// The set's templates in their fixed order, without icons. `configFolder` is the folder that
+// holds the Docker template's compose file; `installed` picks the text editor (none given: the
+// set's first).
+std::vector<WorkspaceTemplate> builtInTemplates(const TemplateSet& set,
+                                                std::string_view configFolder,
+                                                const ProgramFinder& installed);
 
 // The compose file the Docker template starts and stops, written into the configuration folder
 // when that template is installed.
@@ -47,7 +49,9 @@ inline constexpr std::string_view kQuillpadTemplateID = "quillpad_docker_flow";
 // The templates, with the Docker template pointing into the configuration folder and game
 // templates carrying their icons.
 std::vector<WorkspaceTemplate> GetTemplates(const FolderResolver& configDir,
-                                            const WorkspaceIconLookup& iconFor);
+                                            const WorkspaceIconLookup& iconFor,
+                                            const ProgramFinder& installed = {},
+                                            const TemplateSet& set = platformTemplateSet());
 
 // What installing a template needs from its host.
 struct TemplateDeps {
@@ -55,6 +59,9 @@ struct TemplateDeps {
   FolderResolver workspacesDir;
   HotkeyRegistrar registerHotkey;
   LogFunction log;
+  ProgramFinder installed;
+  // Null: the platform's set.
+  const TemplateSet* set = nullptr;
 };
 
 // Writes the template's document as the workspace file of its workspace id (and, for the

@@ -48,6 +48,8 @@ class ZipReader {
   Result<void> open(const std::filesystem::path& path);
   uint64_t entryCount() const;
   std::string entryName(uint64_t index) const;
+  // True when the entry was stored as a symbolic link (a Unix file mode in its attributes).
+  bool isSymbolicLink(uint64_t index) const;
   // The entry's uncompressed bytes; fails without reading more when the entry is larger than
   // `limit`. The stage tells whether the entry could not be opened or not be read.
   struct ReadFailure {

@@ -162,6 +162,14 @@ std::string ZipReader::entryName(uint64_t index) const {
   return name ? name : "";
 }
 
+bool ZipReader::isSymbolicLink(uint64_t index) const {
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(state_->archive, index, 0, &system, &attributes) != 0)
+    return false;
+  return zip_records::isUnixSymbolicLink(system, attributes);
+}
+
 std::expected<std::string, ZipReader::ReadFailure> ZipReader::read(uint64_t index,
                                                                    uint64_t limit) const {
   zip_stat_t stat;

@@ -144,8 +144,8 @@ Result<std::string> ZipBuilder::finish() {
 struct ZipReader::State {
   struct Entry {
     std::string name;
-    uint16_t flags, method;
-    uint32_t crc;
+    uint16_t madeBy, flags, method;
+    uint32_t crc, attributes;
     uint64_t compressed, size, localOffset;
   };
 
@@ -198,9 +198,9 @@ Result<void> ZipReader::State::readDirectory() {
     size_t nameLength = get16(d, at + 28);
     size_t next = at + centralHeaderSize + nameLength + get16(d, at + 30) + get16(d, at + 32);
     if (next > d.size()) return fail("Zip archive inconsistent");
-    entries.push_back({d.substr(at + centralHeaderSize, nameLength), get16(d, at + 8),
-                       get16(d, at + 10), get32(d, at + 16), get32(d, at + 20), get32(d, at + 24),
-                       get32(d, at + 42)});
+    entries.push_back({d.substr(at + centralHeaderSize, nameLength), get16(d, at + 4),
+                       get16(d, at + 8), get16(d, at + 10), get32(d, at + 16), get32(d, at + 38),
+                       get32(d, at + 20), get32(d, at + 24), get32(d, at + 42)});
     at = next;
   }
   return {};
@@ -271,6 +271,12 @@ uint64_t ZipReader::entryCount() const {
 
 std::string ZipReader::entryName(uint64_t index) const {
   return index < state_->entries.size() ? state_->entries[index].name : "";
+}
+
+bool ZipReader::isSymbolicLink(uint64_t index) const {
+  if (index >= state_->entries.size()) return false;
+  const State::Entry& entry = state_->entries[index];
+  return isUnixSymbolicLink(static_cast<uint8_t>(entry.madeBy >> 8), entry.attributes);
 }
 
 std::expected<std::string, ZipReader::ReadFailure> ZipReader::read(uint64_t index,

@@ -37,4 +37,10 @@ Error sizeLimitError(uint64_t size, uint64_t limit) {
                   size, limit));
 }
 
+bool isUnixSymbolicLink(uint8_t system, uint32_t attributes) {
+  constexpr uint8_t unixSystem = 3;
+  constexpr uint32_t typeMask = 0170000, symbolicLink = 0120000;
+  return system == unixSystem && ((attributes >> 16) & typeMask) == symbolicLink;
+}
+
 }  // namespace vh::zip_records

@@ -25,4 +25,9 @@ std::string emptyArchive();
 
 Error sizeLimitError(uint64_t size, uint64_t limit);
 
+// Whether an entry made on `system` (the high byte of "version made by") with these external
+// attributes is a symbolic link: Unix archivers keep the file mode in the upper half, 0120000
+// being a link.
+bool isUnixSymbolicLink(uint8_t system, uint32_t attributes);
+
 }  // namespace vh::zip_records

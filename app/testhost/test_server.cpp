@@ -66,7 +66,9 @@ TestServer::TestServer(const OperationTable& operations, ScriptedFramework& fram
 TestServer::~TestServer() = default;
 
 int TestServer::bind() {
-  return server_->bind_to_any_port("127.0.0.1");
+  int port = server_->bind_to_any_port("127.0.0.1");
+  if (port >= 0) host_ = "127.0.0.1:" + std::to_string(port);
+  return port;
 }
 
 void TestServer::listen() {
@@ -78,6 +80,12 @@ void TestServer::routes() {
   // set when the page was served, which its scripts, styles and catalogues carry.
   server_->set_pre_routing_handler([this](const httplib::Request& request,
                                           httplib::Response& response) {
+    // A web page whose name was re-pointed at this machine (DNS rebinding) reaches the port
+    // with its own name in Host; only requests addressed to the loopback address are served.
+    if (request.get_header_value("Host") != host_) {
+      answer(response, 403, "error", "requests must be addressed to " + host_);
+      return httplib::Server::HandlerResponse::Handled;
+    }
     for (const std::string& offered : {request.get_header_value("X-Vornhall-Token"),
                                        request.get_param_value("token"), cookieToken(request)}) {
       if (sameText(offered, token_)) return httplib::Server::HandlerResponse::Unhandled;

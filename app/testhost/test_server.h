@@ -33,6 +33,8 @@ class TestServer {
   ScriptedFramework& framework_;
   EventStream& events_;
   std::string token_;
+  // "127.0.0.1:<port>" once bound: the only Host a request may name.
+  std::string host_;
   std::unique_ptr<httplib::Server> server_;
 };
 

@@ -25,7 +25,7 @@ Result<void> Workspace::Validate() const {
 }
 
 Result<Workspace> LoadWorkspaceFile(const std::filesystem::path& path) {
-  auto text = readWholeFile(path);
+  auto text = readFileUpTo(path, maxWorkspaceFileSize);
   if (!text) return failWrap("failed to open workspace file", text.error());
   auto workspace = decodeWorkspace(*text);
   if (!workspace) return failWrap("failed to parse workspace JSON", workspace.error());

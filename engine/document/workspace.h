@@ -96,7 +96,13 @@ Result<Workspace> decodeWorkspace(std::string_view text);
 // The stored form: two-space indent, keys in field order, omitted keys left out.
 std::string encodeWorkspace(const Workspace& workspace);
 
-// Opens, decodes and validates a stored document.
+// The largest stored document that is read. A document is a few kilobytes, and an icon (a data
+// URI of an image) at most a few hundred; 4 MiB leaves ample room while keeping a listing of a
+// thousand files, or a hostile file copied in, from taking memory without bound.
+inline constexpr uint64_t maxWorkspaceFileSize = 4u * 1024 * 1024;
+
+// Opens, decodes and validates a stored document; a file over maxWorkspaceFileSize fails to
+// open.
 Result<Workspace> LoadWorkspaceFile(const std::filesystem::path& path);
 
 }  // namespace vh

@@ -22,6 +22,7 @@ import { refreshStatus, startStatusTimer } from './panes/status.js';
 import { watchWindowActivity } from './page/window-activity.js';
 import { loadMonitors } from './page/monitors.js';
 import { PAGE_ELEMENT_IDS } from './page/element-ids.js';
+import { applyHostInfo } from './page/host-platform.js';
 
 // Evaluation, in this order: English catalogue, mode, error capture, element references.
 const englishLoaded = startEnglishLoad();
@@ -77,6 +78,7 @@ async function showVersion() {
   try {
     const info = await backend.getAppInfo();
     byId('brand-version').textContent = `v${info.version} ( ${info.build} )`;
+    applyHostInfo(info);
   } catch (error) {
     console.error('[Version] Failed to load version info for header:', error);
   }

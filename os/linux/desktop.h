@@ -33,6 +33,7 @@ class LinuxDesktop final : public Desktop {
   Result<void> RestoreDefaultDisplaySettings() override;
   Result<void> SwitchVirtualDesktop(int64_t target) override;
   Result<void> SetProcessDpiAwarenessContext() override;
+  std::string placementLimits() override;
 
  private:
   // The calling thread's connection, or null when the server cannot be reached.

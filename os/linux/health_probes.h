@@ -1,14 +1,37 @@
 #pragma once
 // Health probes over libcurl (HTTP) and POSIX sockets (TCP).
 
+#include <netdb.h>
+
+#include <functional>
+#include <memory>
+
 #include "os/health_probes.h"
 
 namespace vh::os {
 
+struct AddressListDeleter {
+  void operator()(addrinfo* list) const { freeaddrinfo(list); }
+};
+using AddressList = std::unique_ptr<addrinfo, AddressListDeleter>;
+
+// Resolves a host and port for a TCP connection: the addresses, or the reason it failed.
+using HostResolver =
+    std::function<Result<AddressList>(const std::string& host, const std::string& port)>;
+
+// getaddrinfo, with its error texts.
+Result<AddressList> resolveHost(const std::string& host, const std::string& port);
+
 class LinuxHealthProbes final : public HealthProbes {
  public:
+  explicit LinuxHealthProbes(HostResolver resolve = resolveHost) : resolve_(std::move(resolve)) {}
   Result<long> httpGetStatus(const std::string& url, std::chrono::milliseconds budget) override;
+  // The name lookup counts inside the limit: a lookup still running then is left to finish
+  // on its own and the probe fails with a timeout.
   Result<void> tcpConnect(const std::string& address, std::chrono::milliseconds limit) override;
+
+ private:
+  HostResolver resolve_;
 };
 
 }  // namespace vh::os

@@ -20,6 +20,9 @@
 #include <utility>
 
 #include "base/text.h"
+#include "os/linux/child_reaper.h"
+#include "os/linux/install_hints.h"
+#include "os/linux/process_names.h"
 #include "os/linux/unique_fd.h"
 
 extern char** environ;
@@ -62,33 +65,6 @@ Error processFinished() {
   return Error("process already finished");
 }
 
-// Children whose handle went away before they ended; reaped whenever the table is used, so
-// ended programs do not linger as zombies for the rest of the run.
-class Orphans {
- public:
-  void adopt(pid_t pid) {
-    std::lock_guard lock(mu_);
-    pids_.push_back(pid);
-  }
-  void reap() {
-    std::lock_guard lock(mu_);
-    std::erase_if(pids_, [](pid_t pid) {
-      int status = 0;
-      pid_t r = ::waitpid(pid, &status, WNOHANG);
-      return r == pid || (r < 0 && errno == ECHILD);
-    });
-  }
-
- private:
-  std::mutex mu_;
-  std::vector<pid_t> pids_;
-};
-
-Orphans& orphans() {
-  static Orphans table;
-  return table;
-}
-
 // Reads both captured streams to their end at once, so a child that fills one pipe while we
 // wait on the other never blocks.
 void drainStreams(UniqueFd& out, std::string& outText, UniqueFd& err, std::string& errText) {
@@ -125,80 +101,70 @@ void drainStreams(UniqueFd& out, std::string& outText, UniqueFd& err, std::strin
   }
 }
 
+Completion completionOf(int status) {
+  Completion done;
+  if (WIFSIGNALED(status)) {
+    done.exitCode = -1;
+    done.signal = signalName(WTERMSIG(status));
+    done.signalNumber = WTERMSIG(status);
+  } else {
+    done.exitCode = WEXITSTATUS(status);
+  }
+  return done;
+}
+
 class LinuxProcessHandle final : public ProcessHandle {
  public:
-  // `child`: started by this program, so it may be waited for and reaped.
-  LinuxProcessHandle(pid_t pid, UniqueFd pidfd, bool child, UniqueFd out = {}, UniqueFd err = {})
+  // `exit` is set for a child of this program: the reaper reaps it when it ends and keeps its
+  // status there, so it may be waited for while handles of it stay usable.
+  LinuxProcessHandle(pid_t pid, UniqueFd pidfd, std::shared_ptr<ChildExit> exit = nullptr,
+                     UniqueFd out = {}, UniqueFd err = {})
       : pid_(pid),
         pidfd_(std::move(pidfd)),
-        child_(child),
+        exit_(std::move(exit)),
         out_(std::move(out)),
         err_(std::move(err)) {}
-
-  ~LinuxProcessHandle() override {
-    std::lock_guard lock(mu_);
-    if (!child_ || reaped_) return;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) != pid_) orphans().adopt(pid_);
-  }
 
   ProcessId pid() const override { return static_cast<ProcessId>(pid_); }
 
   Result<Completion> wait() override {
-    if (!child_) return fail("wait: the process was not started by this program");
+    if (!exit_) return fail("wait: the process was not started by this program");
     std::lock_guard waiting(waitMu_);
-    if (completion_) return *completion_;
-    Completion done;
-    drainStreams(out_, done.capturedOutput, err_, done.capturedError);
-    // Wait for the end without reaping, so terminate() can still tell a live child from one
-    // whose id the system may already have handed to another process.
-    siginfo_t info{};
-    while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) < 0) {
-      if (errno != EINTR) return std::unexpected(systemError(errno));
-    }
-    std::lock_guard lock(mu_);
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0) {
-      if (errno != EINTR) return std::unexpected(systemError(errno));
-    }
-    reaped_ = true;
-    if (WIFSIGNALED(status)) {
-      done.exitCode = -1;
-      done.signal = signalName(WTERMSIG(status));
-      done.signalNumber = WTERMSIG(status);
-    } else {
-      done.exitCode = WEXITSTATUS(status);
-    }
-    completion_ = done;
+    std::string output, error;
+    drainStreams(out_, output, err_, error);
+    Completion done = completionOf(exit_->waitForStatus());
+    capturedOutput_ += output;
+    capturedError_ += error;
+    done.capturedOutput = capturedOutput_;
+    done.capturedError = capturedError_;
     return done;
   }
 
   Result<void> terminate() override {
-    std::lock_guard lock(mu_);
-    if (reaped_ || hasEnded()) return std::unexpected(processFinished());
-    int r = pidfd_ ? pidfdSendSignal(pidfd_.get(), SIGKILL) : ::kill(pid_, SIGKILL);
+    if (exit_) {
+      // Under the reaper's lock: an unreaped child still owns its id.
+      std::lock_guard lock(exit_->mu);
+      if (exit_->status || (pidfd_ && pidfdEnded(pidfd_.get())))
+        return std::unexpected(processFinished());
+      return signal(SIGKILL);
+    }
+    if (pidfd_ && pidfdEnded(pidfd_.get())) return std::unexpected(processFinished());
+    return signal(SIGKILL);
+  }
+
+ private:
+  Result<void> signal(int number) {
+    int r = pidfd_ ? pidfdSendSignal(pidfd_.get(), number) : ::kill(pid_, number);
     if (r < 0) return std::unexpected(errno == ESRCH ? processFinished() : systemError(errno));
     return {};
   }
 
- private:
-  // Requires mu_.
-  bool hasEnded() {
-    if (pidfd_) return pidfdEnded(pidfd_.get());
-    if (!child_) return false;
-    siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-           info.si_pid != 0;
-  }
-
   const pid_t pid_;
   UniqueFd pidfd_;
-  const bool child_;
+  const std::shared_ptr<ChildExit> exit_;
   UniqueFd out_, err_;
   std::mutex waitMu_;
-  std::mutex mu_;
-  bool reaped_ = false;
-  std::optional<Completion> completion_;
+  std::string capturedOutput_, capturedError_;
 };
 
 bool isExecutableFile(const std::string& path) {
@@ -278,11 +244,14 @@ std::string processImageName(int pid) {
 
 Result<std::string> LinuxProcesses::lookPath(const std::string& program) {
   const char* path = std::getenv("PATH");
-  return lookPathIn(program, path ? path : "/usr/local/bin:/usr/bin:/bin");
+  auto found = lookPathIn(program, path ? path : "/usr/local/bin:/usr/bin:/bin");
+  if (found) return found;
+  std::string hint = installHint(program);
+  if (hint.empty()) return found;
+  return failf("{} ({})", found.error().message(), hint);
 }
 
 Result<std::unique_ptr<ProcessHandle>> LinuxProcesses::start(const StartOptions& options) {
-  orphans().reap();
   auto path = lookPath(options.program);
   if (!path) return std::unexpected(path.error());
   if (options.workingDirectory) {
@@ -340,7 +309,10 @@ Result<std::unique_ptr<ProcessHandle>> LinuxProcesses::start(const StartOptions&
                          options.environment ? envp.data() : environ);
   for (auto& end : childEnds) end.reset();
   if (rc != 0) return failf("fork/exec {}: {}", *path, systemError(rc).message());
-  return std::make_unique<LinuxProcessHandle>(pid, UniqueFd(pidfdOpen(pid)), true,
+  UniqueFd pidfd(pidfdOpen(pid));
+  auto exit = std::make_shared<ChildExit>();
+  watchChild(pid, pidfd.get(), exit);
+  return std::make_unique<LinuxProcessHandle>(pid, std::move(pidfd), std::move(exit),
                                               std::move(parentOut), std::move(parentErr));
 }
 
@@ -350,10 +322,10 @@ Result<std::unique_ptr<ProcessHandle>> LinuxProcesses::open(ProcessId id) {
   // Filing the program itself would make a teardown end the host.
   if (pid == ::getpid()) return fail("the program's own process cannot be opened");
   UniqueFd pidfd(pidfdOpen(pid));
-  if (pidfd) return std::make_unique<LinuxProcessHandle>(pid, std::move(pidfd), false);
+  if (pidfd) return std::make_unique<LinuxProcessHandle>(pid, std::move(pidfd));
   if (errno != ENOSYS) return std::unexpected(systemError(errno));
   if (::kill(pid, 0) < 0 && errno != EPERM) return std::unexpected(systemError(errno));
-  return std::make_unique<LinuxProcessHandle>(pid, UniqueFd(), false);
+  return std::make_unique<LinuxProcessHandle>(pid, UniqueFd());
 }
 
 void LinuxProcesses::endByImageName(const std::string& imageName, bool force) {
@@ -371,7 +343,7 @@ void LinuxProcesses::endByImageName(const std::string& imageName, bool force) {
     // signal cannot reach a newcomer that took over the id in between.
     UniqueFd pidfd(pidfdOpen(pid));
     if (!pidfd && errno != ENOSYS) continue;
-    if (processImageName(pid) != imageName) continue;
+    if (!processNameMatches(imageName, runningProcessNames(pid))) continue;
     if (pidfd) {
       if (!pidfdEnded(pidfd.get())) pidfdSendSignal(pidfd.get(), signal);
     } else {

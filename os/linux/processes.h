@@ -1,6 +1,6 @@
 #pragma once
-// Processes on Linux: posix_spawn with a PATH lookup, pidfds where the kernel has them, and
-// /proc for ending programs by their executable's file name.
+// Processes on Linux: posix_spawn with a PATH lookup, pidfds where the kernel has them, a
+// reaper for ended children, and /proc for ending programs by name.
 
 #include <memory>
 #include <string>

@@ -8,6 +8,8 @@
 
 #include "base/text.h"
 #include "os/linux/autostart.h"
+#include "os/linux/colour_scheme.h"
+#include "os/linux/install_hints.h"
 #include "os/linux/posix_locale.h"
 
 namespace vh::os {
@@ -83,14 +85,25 @@ Result<void> LinuxShell::ShellExecute(WindowHandle, const std::string&, const st
   if (done->success()) return {};
   if (done->signalNumber != 0)
     return failf("xdg-open could not open {}: {}", quote(file), done->failureText());
-  return failf("xdg-open could not open {}: {} (exit status {})", quote(file),
-               openerFailure(done->exitCode), done->exitCode);
+  std::string scheme = toLower(file.substr(0, file.find("://")));
+  std::string hint = done->exitCode == 3 && file.find("://") != std::string::npos
+                         ? installHint(scheme)
+                         : std::string();
+  return failf("xdg-open could not open {}: {} (exit status {}){}", quote(file),
+               openerFailure(done->exitCode), done->exitCode, hint.empty() ? "" : "; " + hint);
 }
 
 Result<void> LinuxShell::SetWindowsTheme(bool dark) {
-  auto done = runToCompletion(processes_, {"gsettings", "set", "org.gnome.desktop.interface",
-                                           "color-scheme", dark ? "prefer-dark" : "default"});
-  if (!done) return failWrap("failed to set the colour scheme", done.error());
+  const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+  auto command = colourSchemeCommand(desktop ? desktop : "", dark);
+  if (!command) return failWrap("failed to set the colour scheme", command.error());
+  std::string where = "failed to set the colour scheme on " + command->desktop;
+  for (auto& argv : command->runs) {
+    if (!processes_.lookPath(argv.front()))
+      return failf("{}: {} is not installed (install the package {})", where, argv.front(),
+                   command->package);
+    if (auto done = runToCompletion(processes_, argv); !done) return failWrap(where, done.error());
+  }
   return {};
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Shell services on a freedesktop desktop: xdg-open, the GNOME colour scheme, an XDG autostart
+// Shell services on a freedesktop desktop: xdg-open, the desktop's colour scheme, an XDG autostart
 // entry and the POSIX locale.
 
 #include <chrono>
@@ -26,7 +26,8 @@ class LinuxShell final : public Shell {
   Result<void> ShellExecute(WindowHandle owner, const std::string& verb, const std::string& file,
                             const std::string& parameters, const std::string& directory,
                             int showCommand) override;
-  // org.gnome.desktop.interface color-scheme: "prefer-dark" or "default".
+  // The colour scheme of the desktop XDG_CURRENT_DESKTOP names, set with that desktop's own
+  // tool; an error on a desktop it cannot change, or when the tool is missing.
   Result<void> SetWindowsTheme(bool dark) override;
   Result<void> SetAutoStart(bool enable, const std::string& executablePath) override;
   Result<std::string> GetUserLocale() override;

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <future>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "os/host_port.h"
 #include "os/linux/health_probes.h"
@@ -15,10 +18,6 @@ namespace vh::os {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-struct AddressListDeleter {
-  void operator()(addrinfo* list) const { freeaddrinfo(list); }
-};
 
 // One non-blocking connect, waited for until the deadline. Returns errno's value, 0 on success.
 int connectBefore(const addrinfo& address, SteadyClock::time_point deadline) {
@@ -42,7 +41,32 @@ int connectBefore(const addrinfo& address, SteadyClock::time_point deadline) {
   }
 }
 
+// Runs the lookup on a thread of its own and waits for it until the deadline. getaddrinfo
+// cannot be interrupted, so a lookup that outlives the wait finishes alone and frees its
+// result.
+std::optional<Result<AddressList>> resolveBefore(const HostResolver& resolve, HostPort where,
+                                                 SteadyClock::time_point deadline) {
+  auto answer = std::make_shared<std::promise<Result<AddressList>>>();
+  auto future = answer->get_future();
+  std::thread([resolve, where = std::move(where), answer] {
+    answer->set_value(resolve(where.host, where.port));
+  }).detach();
+  if (future.wait_until(deadline) == std::future_status::timeout) return std::nullopt;
+  return future.get();
+}
+
 }  // namespace
+
+Result<AddressList> resolveHost(const std::string& host, const std::string& port) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  int resolved = getaddrinfo(host.empty() ? nullptr : host.c_str(), port.c_str(), &hints, &found);
+  if (resolved != 0)
+    return fail(resolved == EAI_SYSTEM ? systemError(errno).message() : gai_strerror(resolved));
+  return AddressList(found);
+}
 
 Result<void> LinuxHealthProbes::tcpConnect(const std::string& address,
                                            std::chrono::milliseconds limit) {
@@ -50,18 +74,10 @@ Result<void> LinuxHealthProbes::tcpConnect(const std::string& address,
   auto hostPort = splitHostPort(address);
   if (!hostPort) return failWrap("dial tcp", hostPort.error());
 
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  const char* host = hostPort->host.empty() ? nullptr : hostPort->host.c_str();
-  int resolved = getaddrinfo(host, hostPort->port.c_str(), &hints, &found);
-  if (resolved != 0) {
-    std::string reason =
-        resolved == EAI_SYSTEM ? systemError(errno).message() : gai_strerror(resolved);
-    return failf("dial tcp: lookup {}: {}", address, reason);
-  }
-  std::unique_ptr<addrinfo, AddressListDeleter> addresses(found);
+  auto resolved = resolveBefore(resolve_, *hostPort, deadline);
+  if (!resolved) return failf("dial tcp: lookup {}: i/o timeout", address);
+  if (!*resolved) return failf("dial tcp: lookup {}: {}", address, resolved->error().message());
+  AddressList addresses = std::move(**resolved);
 
   // Every resolved address is tried in turn within the one limit; the first error is reported.
   int firstError = 0;

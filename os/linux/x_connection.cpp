@@ -5,6 +5,10 @@
 #include <mutex>
 #include <set>
 
+#include <fmt/format.h>
+
+#include "base/log.h"
+
 namespace vh::os::x11 {
 
 namespace {
@@ -15,6 +19,7 @@ using IOErrorHandler = int (*)(Display*);
 // Recursive: closing a connection under the lock may deliver a last error to the handler.
 std::recursive_mutex displaysMutex;
 std::set<Display*> ourDisplays;  // guarded by displaysMutex
+std::set<Display*> lostDisplays;  // ours whose server went away; guarded by displaysMutex
 std::atomic<ErrorHandler> previousHandler{nullptr};
 std::atomic<IOErrorHandler> previousIOHandler{nullptr};
 
@@ -28,10 +33,24 @@ bool isOurs(Display* display) {
   return ourDisplays.count(display) > 0;
 }
 
+bool isLost(Display* display) {
+  std::lock_guard lock(displaysMutex);
+  return lostDisplays.count(display) > 0;
+}
+
 // A lost server connection (the session ended) makes our calls fail instead of ending the
-// program; other connections keep the behaviour their owner chose.
+// program; other connections (the window toolkit's) keep the behaviour their owner chose,
+// which ends the program, and the log says why first.
 int handleIOError(Display* display) {
-  if (isOurs(display)) return 0;
+  if (isOurs(display)) {
+    std::lock_guard lock(displaysMutex);
+    lostDisplays.insert(display);
+    return 0;
+  }
+  writeStandardErrorLine(
+      fmt::format("[ERROR] Vornhall lost its connection to the X server {} "
+                  "and ends",
+                  DisplayString(display)));
   IOErrorHandler previous = previousIOHandler.load();
   return previous ? previous(display) : 0;
 }
@@ -91,6 +110,7 @@ void closeDisplay(Display* display) {
   std::lock_guard lock(displaysMutex);
   XCloseDisplay(display);
   ourDisplays.erase(display);
+  lostDisplays.erase(display);
 }
 
 std::unique_lock<std::recursive_mutex> lockExtensionState() {
@@ -100,7 +120,12 @@ std::unique_lock<std::recursive_mutex> lockExtensionState() {
 Result<Display*> threadDisplay(const std::string& displayName) {
   thread_local ThreadConnections connections;
   auto it = connections.byName.find(displayName);
-  if (it != connections.byName.end()) return it->second;
+  if (it != connections.byName.end()) {
+    if (!isLost(it->second)) return it->second;
+    // Its server went away: a fresh connection, or the error that there is none.
+    closeDisplay(it->second);
+    connections.byName.erase(it);
+  }
   auto display = openDisplay(displayName);
   if (display) connections.byName[displayName] = *display;
   return display;

@@ -18,9 +18,11 @@ def wait_for(predicate, timeout, what):
 
 
 class Desktop:
-    def __init__(self, size="1920x1080", tray=False):
+    def __init__(self, size="1920x1080", tray=False, monitors=()):
         self.size = size
         self.tray = tray
+        # (name, x, y, width, height, primary) each, defined before the window manager starts.
+        self.monitors = monitors
         self.processes = []
         self.env = dict(os.environ)
 
@@ -44,6 +46,10 @@ class Desktop:
         address, pid = bus.stdout.split()[:2]
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         self.bus_pid = int(pid)
+        for name, x, y, width, height, primary in self.monitors:
+            geometry = f"{width}/{width * 254 // 960}x{height}/{height * 254 // 960}+{x}+{y}"
+            self.run(["xrandr", "--setmonitor", ("*" if primary else "") + name, geometry,
+                      "screen" if primary else "none"])
         self.start(["openbox"])
         wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout,
                  10, "openbox")

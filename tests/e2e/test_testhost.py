@@ -9,6 +9,7 @@ import socket
 import subprocess
 import unittest
 
+from bridge_mix import Client, run_calls
 from desktop import Desktop, temporary_home
 from harness import TESTHOST, require
 
@@ -74,6 +75,26 @@ class TestHost(unittest.TestCase):
                                    {"Cookie": f"vornhall_token={wrong}"})
         self.assertEqual(response.status, 401)
 
+    def test_requests_addressed_to_another_name_are_refused_even_with_the_token(self):
+        # A site whose name was re-pointed at 127.0.0.1 (DNS rebinding) sends its own name.
+        for host in ["attacker.example", f"attacker.example:{self.port}", "127.0.0.1",
+                     f"127.0.0.1:{self.port + 1}", f"localhost.attacker.example:{self.port}",
+                     f"127.0.0.1:{self.port}.attacker.example", ""]:
+            for method, path in [("POST", "/call/GetSettings"), ("GET", f"/?token={self.token}"),
+                                 ("GET", f"/events?token={self.token}")]:
+                stream = socket.create_connection(("127.0.0.1", self.port), timeout=30)
+                body = "[]" if method == "POST" else ""
+                stream.sendall((f"{method} {path} HTTP/1.1\r\nHost: {host}\r\n"
+                                f"X-Vornhall-Token: {self.token}\r\nContent-Length: {len(body)}\r\n"
+                                f"Connection: close\r\n\r\n{body}").encode())
+                received = b""
+                while chunk := stream.recv(65536):
+                    received += chunk
+                stream.close()
+                self.assertTrue(received.startswith(b"HTTP/1.1 403"), (host, path, received[:80]))
+                self.assertIn(b"requests must be addressed to 127.0.0.1:", received)
+        self.assertEqual(self.call("GetLocale")[0], 200)
+
     def test_page_is_served_with_the_bridge_shim_and_its_files_with_the_cookie(self):
         response, content = self.request("GET", f"/?token={self.token}", token=None)
         self.assertEqual(response.status, 200)
@@ -102,7 +123,8 @@ class TestHost(unittest.TestCase):
 
     def test_engine_log_lines_reach_an_event_stream_client(self):
         stream = socket.create_connection(("127.0.0.1", self.port), timeout=30)
-        stream.sendall(f"GET /events?token={self.token} HTTP/1.1\r\nHost: x\r\n\r\n".encode())
+        stream.sendall(f"GET /events?token={self.token} HTTP/1.1\r\n"
+                       f"Host: 127.0.0.1:{self.port}\r\n\r\n".encode())
         received = b""
         while b": connected" not in received:
             received += stream.recv(4096)
@@ -121,6 +143,14 @@ class TestHost(unittest.TestCase):
         line = next(e["data"] for e in events if e["event"] == "backend_log")
         self.assertIsInstance(line, str)
         self.assertTrue(line.startswith("["), line)
+
+    def test_a_thousand_mixed_calls_from_four_clients_all_answer(self):
+        # The load benchmark (bench/bridge_load.py) runs ten times as many and measures them.
+        clients = [Client(self.port, self.token) for _ in range(4)]
+        run_calls(clients, 0, 1000)
+        # Every tenth call saves one of five documents (bridge_mix.mixed_call).
+        saved = [w for w in clients[0].call("GetWorkspaces") if w["workspace_id"].startswith("load_")]
+        self.assertEqual(len(saved), 5)
 
     def test_dialog_answers_are_scripted(self):
         response, _ = self.request("POST", "/test/dialogs", "not json")

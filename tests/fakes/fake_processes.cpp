@@ -43,6 +43,14 @@ void FakeProcesses::addRunning(os::ProcessId pid) {
   running_[pid] = true;
 }
 
+std::vector<os::ProcessId> FakeProcesses::runningIds() const {
+  std::lock_guard lock(mu_);
+  std::vector<os::ProcessId> ids;
+  for (const auto& [pid, running] : running_)
+    if (running) ids.push_back(pid);
+  return ids;
+}
+
 Result<std::unique_ptr<os::ProcessHandle>> FakeProcesses::start(const os::StartOptions& options) {
   std::lock_guard lock(mu_);
   starts_.push_back(options);

@@ -48,6 +48,8 @@ class FakeProcesses final : public os::Processes {
   std::vector<os::StartOptions> starts() const;
   std::vector<KillRequest> kills() const;
   std::vector<os::ProcessId> terminations() const;
+  // The processes still running, ascending.
+  std::vector<os::ProcessId> runningIds() const;
   // Marks a started process as ended (its terminate then fails).
   void end(os::ProcessId pid);
   // Registers a running process that was not started through this table (for open()).

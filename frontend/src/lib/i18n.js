@@ -64,8 +64,14 @@ function lookup(catalogue, key) {
   return typeof text === 'string' && text !== '' ? text : null;
 }
 
+function textFor(key) {
+  return lookup(state.catalogue, key) ?? lookup(state.englishCatalogue, key);
+}
+
+// On Linux a key's ".linux" variant, where the catalogue has one, replaces the Windows wording.
 export function translate(key, values = {}) {
-  let text = lookup(state.catalogue, key) ?? lookup(state.englishCatalogue, key) ?? key;
+  const variant = state.platform === 'linux' ? textFor(`${key}.linux`) : null;
+  let text = variant ?? textFor(key) ?? key;
   for (const [name, value] of Object.entries(values)) {
     text = text.split(`{{${name}}}`).join(String(value));
   }

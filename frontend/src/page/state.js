@@ -27,4 +27,6 @@ export const state = {
   catalogue: {},
   englishCatalogue: {},
   selectedLanguage: 'en',
+  // The host's platform ("windows" or "linux"), from its information call.
+  platform: 'windows',
 };

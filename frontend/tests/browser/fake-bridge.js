@@ -1,8 +1,9 @@
 // A stand-in for the host's injected binding, installed before the page's scripts run. It
 // answers the bound operations from fixed data, records every call in window.__calls and lets
 // a test emit host events through window.__emit.
-// Options: the locale and contexts it reports, a view mode in its settings, and holdSettings.
-export function fakeBridge({ locale = 'en', contexts = [], holdSettings = false, viewMode = '' } = {}) {
+// Options: the locale, contexts and templates it reports, a view mode in its settings, and
+// holdSettings.
+export function fakeBridge({ locale = 'en', contexts = [], templates = [], holdSettings = false, viewMode = '' } = {}) {
   return `(() => {
     const handlers = {};
     const contexts = ${JSON.stringify(contexts)};
@@ -25,7 +26,7 @@ export function fakeBridge({ locale = 'en', contexts = [], holdSettings = false,
       GetAppInfo: () => ({ version: '1.2.2', build: 'test' }),
       GetBattleNetClientIcon: () => { throw new Error('no launcher'); },
       GetDefaultIcon: () => '',
-      GetTemplates: () => [],
+      GetTemplates: () => ${JSON.stringify(templates)},
     };
     window.__calls = [];
     const App = new Proxy({}, {

@@ -20,6 +20,7 @@ export function loadPage() {
     pageSettings: defaultSettings(),
     catalogue: english,
     englishCatalogue: english,
+    platform: 'windows',
   });
   for (const key of Object.keys(backend)) delete backend[key];
   return state;

@@ -14,12 +14,20 @@ namespace {
 using testing::FakePlatform;
 using testing::LogCollector;
 
-LaunchStep mediaStep(int64_t number, std::string target) {
+LaunchStep launchStep(int64_t number, std::string type, std::string executable) {
   LaunchStep s;
   s.Step = number;
-  s.Type = "media_trigger";
-  s.Executable = std::move(target);
+  s.Type = std::move(type);
+  s.Executable = std::move(executable);
   return s;
+}
+
+LaunchStep mediaStep(int64_t number, std::string target) {
+  return launchStep(number, "media_trigger", std::move(target));
+}
+
+LaunchStep applicationStep(int64_t number, std::string program) {
+  return launchStep(number, "application", std::move(program));
 }
 
 std::shared_ptr<Workspace> workspace(std::string id, std::vector<LaunchStep> steps = {}) {
@@ -162,36 +170,121 @@ TEST_F(ActivationTest, ActiveWorkspaceAnswersDuringALongStepAndReportsNone) {
   EXPECT_EQ(manager.ActiveWorkspace(), next);
 }
 
-TEST_F(ActivationTest, OverlappingActivationsBothFinishAndTheLastOneWins) {
-  std::promise<void> firstEntered, releaseFirst;
-  auto released = releaseFirst.get_future().share();
+// Blocks the shell's open of one target until released, and says when it was reached.
+struct Gate {
+  std::promise<void> entered, release;
+  std::shared_future<void> released = release.get_future().share();
+};
+
+// Waits (bounded) until the manager has seen `count` activation requests.
+void waitForRequests(const WorkspaceManager& manager, uint64_t count) {
+  for (int i = 0; i < 5000 && manager.activationsRequested() < count; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(manager.activationsRequested(), count);
+}
+
+TEST_F(ActivationTest, ANewerRequestReplacesTheRunningAndTheWaitingActivations) {
+  Gate gate;
   fakes.shell.onOpen = [&](const std::string& file) -> Result<void> {
-    if (file == "first-step") {
-      firstEntered.set_value();
-      released.wait();
+    if (file == "first-slow") {
+      gate.entered.set_value();
+      gate.released.wait();
     }
     return {};
   };
-  auto first = workspace("first", {mediaStep(1, "first-step")});
-  auto second = workspace("second", {mediaStep(1, "second-step")});
+  TeardownStep rule;
+  rule.Type = "kill_process";
+  rule.ProcessName = "first-helper";
+  auto first = workspace("first", {applicationStep(1, "first-app"), mediaStep(2, "first-slow"),
+                                   mediaStep(3, "first-never")});
+  first->TeardownSequence = List<TeardownStep>({rule});
+  auto second = workspace("second", {mediaStep(1, "second-never")});
+  auto third = workspace("third", {mediaStep(1, "third-step")});
+
   auto firstRun = std::async(std::launch::async, [&] { return activate(first); });
-  firstEntered.get_future().wait();
-  ASSERT_TRUE(activate(second));
-  EXPECT_EQ(manager.ActiveWorkspace(), second);
-  releaseFirst.set_value();
-  ASSERT_TRUE(firstRun.get());
-  EXPECT_EQ(manager.ActiveWorkspace(), first);
+  gate.entered.get_future().wait();
+  auto secondRun = std::async(std::launch::async, [&] { return activate(second); });
+  waitForRequests(manager, 2);
+  auto thirdRun = std::async(std::launch::async, [&] { return activate(third); });
+  waitForRequests(manager, 3);
+  // Nothing newer may run while the first is inside a step.
+  EXPECT_EQ(thirdRun.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  gate.release.set_value();
+
+  auto firstResult = firstRun.get(), secondResult = secondRun.get();
+  ASSERT_FALSE(firstResult);
+  EXPECT_TRUE(isActivationReplaced(firstResult.error()));
+  ASSERT_FALSE(secondResult);
+  EXPECT_TRUE(isActivationReplaced(secondResult.error()));
+  ASSERT_TRUE(thirdRun.get());
+  EXPECT_EQ(manager.ActiveWorkspace(), third);
+
+  // The replaced one stopped before its next step and was torn down like an active workspace:
+  // its rules ran and its program was ended; the waiting one never started.
+  EXPECT_EQ(fakes.shell.opened(), (std::vector<std::string>{"first-slow", "third-step"}));
+  EXPECT_TRUE(fakes.processes.runningIds().empty());
+  EXPECT_EQ(fakes.processes.kills().size(), 2u);  // politely, then by force
+  EXPECT_TRUE(manager.filedProcessIds("first").empty());
+  int replaced = log.indexOf(
+      "[WorkspaceManager] Activation of workspace \"first\" replaced by a newer one: tearing down "
+      "what it started");
+  int tornDown = log.indexOf("Starting teardown of workspace \"first\"");
+  ASSERT_GE(replaced, 0);
+  EXPECT_LT(replaced, tornDown);
+  EXPECT_TRUE(log.contains(
+      "[WorkspaceManager] Activation of workspace \"second\" skipped: a newer activation was "
+      "requested"));
+  EXPECT_EQ(log.count("Activating workspace \"Name of second\""), 0u);
+}
+
+TEST_F(ActivationTest, FiftyActivationsBackToBackLeaveOnlyTheLastAndNoSurvivors) {
+  // Each activation starts a program and then opens an address slowly enough that the next
+  // requests arrive while it runs, as a user double-clicking or pressing hotkeys does.
+  fakes.shell.onOpen = [](const std::string&) -> Result<void> {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return {};
+  };
+  constexpr int count = 50;
+  std::vector<std::shared_ptr<Workspace>> documents;
+  std::vector<std::future<Result<void>>> runs;
+  for (int i = 0; i < count; ++i) {
+    documents.push_back(
+        workspace("w" + std::to_string(i),
+                  {applicationStep(1, "app"), mediaStep(2, "page"), applicationStep(3, "tool")}));
+    runs.push_back(std::async(std::launch::async, [&, i] { return activate(documents[i]); }));
+    waitForRequests(manager, static_cast<uint64_t>(i + 1));
+  }
+  for (int i = 0; i < count; ++i) {
+    ASSERT_EQ(runs[i].wait_for(std::chrono::seconds(20)), std::future_status::ready)
+        << "activation " << i << " never returned";
+    auto result = runs[i].get();
+    if (i == count - 1) {
+      EXPECT_TRUE(result) << result.error().message();
+    } else if (!result) {
+      EXPECT_TRUE(isActivationReplaced(result.error())) << result.error().message();
+    }
+  }
+  ASSERT_EQ(manager.ActiveWorkspace(), documents.back());
+  for (int i = 0; i + 1 < count; ++i)
+    EXPECT_TRUE(manager.filedProcessIds("w" + std::to_string(i)).empty()) << i;
+  // Only the last workspace's two programs still run, and its teardown ends them.
+  EXPECT_EQ(fakes.processes.runningIds().size(), 2u);
+  ASSERT_TRUE(manager.TeardownActiveWorkspace());
+  EXPECT_TRUE(fakes.processes.runningIds().empty());
 }
 
 TEST_F(ActivationTest, SinkLoggingFromSeveralThreads) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&, t] {
-      for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(activate(workspace("t" + std::to_string(t), {mediaStep(1, "x")})));
+      for (int i = 0; i < 3; ++i) {
+        auto r = activate(workspace("t" + std::to_string(t), {mediaStep(1, "x")}));
+        ASSERT_TRUE(r || isActivationReplaced(r.error()));
+      }
     });
   for (auto& th : threads) th.join();
-  EXPECT_EQ(log.count("Activating workspace"), 12u);
+  // Every request either ran or was skipped for a newer one; the newest always runs.
+  EXPECT_EQ(log.count("Activating workspace") + log.count("skipped: a newer activation"), 12u);
   EXPECT_NE(manager.ActiveWorkspace(), nullptr);
 }
 

@@ -5,15 +5,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-#include "engine/manager.h"
-#include "os/linux/desktop.h"
-#include "os/linux/launch_conventions.h"
-#include "os/linux/processes.h"
-#include "tests/fakes/fake_services.h"
-#include "tests/x11/support/x_session.h"
+#include "tests/x11/engine/engine_on_x11.h"
 
 namespace vh {
 namespace {
@@ -24,73 +20,6 @@ using x11test::frameGeometry;
 using x11test::Geometry;
 using x11test::waitForClient;
 using x11test::waitUntil;
-
-// The real desktop, processes and clock; the services these steps never use are fakes.
-struct RealPlatform {
-  os::LinuxDesktop desktop;
-  os::LinuxProcesses processes;
-  testing::FakeShell shell;
-  testing::FakeProbe probe;
-  testing::FakeIcons icons;
-  testing::FakeHotkeys hotkeys;
-  SystemClock clock;
-  testing::FakeHealthProbes health;
-  os::LinuxLaunchConventions conventions;
-  testing::FakeUserFiles files;
-  testing::FakeDockerDesktop docker;
-  os::Platform platform() {
-    return {desktop, shell,  processes,   probe, icons, hotkeys,
-            clock,   health, conventions, files, docker};
-  }
-};
-
-LaunchStep step(int64_t number, std::string type, std::string executable,
-                std::vector<std::string> arguments,
-                std::optional<WindowRules> rules = std::nullopt) {
-  LaunchStep s;
-  s.Step = number;
-  s.Type = std::move(type);
-  s.Executable = std::move(executable);
-  s.Arguments = List<std::string>(std::move(arguments));
-  s.WindowRules = std::move(rules);
-  return s;
-}
-
-std::shared_ptr<Workspace> workspace(std::vector<LaunchStep> steps,
-                                     std::vector<TeardownStep> rules = {}) {
-  auto ws = std::make_shared<Workspace>();
-  ws->WorkspaceID = "x11";
-  ws->Name = "Real windows";
-  ws->LaunchSequence = List<LaunchStep>(std::move(steps));
-  ws->TeardownSequence = List<TeardownStep>(std::move(rules));
-  return ws;
-}
-
-// Running, as opposed to gone or ended and waiting to be reaped.
-bool running(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), {});
-  auto close = text.rfind(')');
-  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
-}
-
-class EngineOnX11 : public ::testing::Test {
- protected:
-  void SetUp() override {
-    manager.SetOnLog([this](const std::string& line) {
-      std::lock_guard lock(mu);
-      lines.push_back(line);
-    });
-  }
-  Result<void> activate(std::shared_ptr<const Workspace> ws) {
-    return manager.ActivateWorkspace(Cancellation::background(), std::move(ws));
-  }
-
-  RealPlatform real;
-  WorkspaceManager manager{real.platform()};
-  std::mutex mu;
-  std::vector<std::string> lines;
-};
 
 TEST_F(EngineOnX11, WindowsLandOnTheirMonitorsAndTeardownEndsTheirPrograms) {
   // Monitors in the program's numbering: 1 MAIN at (1920, 0), 2 LEFT at (0, 0), 3 RIGHT at
@@ -156,6 +85,37 @@ TEST_F(EngineOnX11, KillProcessRuleEndsAProgramByItsFileName) {
   ASSERT_TRUE(manager.TeardownActiveWorkspace());
   EXPECT_TRUE(waitUntil([&] { return !target.running(); }));
   std::filesystem::remove_all(folder);
+}
+
+TEST_F(EngineOnX11, CloseStepEndsAStubbornScriptByItsWindowsStyleName) {
+  // A script run by its interpreter that ignores the polite request: the forced one ends it.
+  auto folder = std::filesystem::temp_directory_path() / ("vh-x11-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::string name = "vh-stubborn-" + std::to_string(getpid());
+  std::ofstream(folder / name) << "trap '' TERM\nwhile :; do sleep 1; done\n";
+  ChildProcess stubborn({"sh", (folder / name).string()});
+  ASSERT_TRUE(waitUntil([&] { return running(stubborn.pid()); }));
+
+  auto close = step(1, "close_application",
+                    "C:\\Tools\\VH-Stubborn-" + std::to_string(getpid()) + ".EXE", {});
+  ASSERT_TRUE(activate(workspace({close})));
+  EXPECT_TRUE(waitUntil([&] { return !stubborn.running(); }));
+  ASSERT_TRUE(manager.TeardownActiveWorkspace());
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(EngineOnX11, AStartedProgramThatEndsIsReapedWhileItStaysFiled) {
+  ASSERT_TRUE(activate(workspace({step(1, "application", "sh", {"-c", "exit 0"})})));
+  auto filed = manager.filedProcessIds("x11");
+  ASSERT_EQ(filed.size(), 1u);
+  auto pid = static_cast<pid_t>(filed[0]);
+  // Gone from the process table, not waiting as a zombie until teardown.
+  EXPECT_TRUE(waitUntil([&] { return !std::filesystem::exists("/proc/" + std::to_string(pid)); }));
+  ASSERT_TRUE(manager.TeardownActiveWorkspace());
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(),
+                "[WorkspaceManager] Forcefully cleaning up spawned PID " + std::to_string(pid)),
+      lines.end());
 }
 
 TEST_F(EngineOnX11, UrlStepPlacesTheWindowWithTheMatchingTitleAndFilesItsOwner) {

@@ -34,6 +34,7 @@ class LinuxShellTest : public ::testing::Test {
   void TearDown() override {
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("GSETTINGS_BACKEND");
+    unsetenv("XDG_CURRENT_DESKTOP");
     fs::remove_all(home);
   }
   std::string read(const fs::path& path) { return readWholeFile(path).value_or("<missing>"); }
@@ -110,6 +111,7 @@ TEST_F(LinuxShellTest, OpenReportsATargetNothingCanOpen) {
 }
 
 TEST_F(LinuxShellTest, ThemeSetsTheColourScheme) {
+  setenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME", 1);
   auto scheme = [] {
     return x11test::runCommand({"gsettings", "get", "org.gnome.desktop.interface", "color-scheme"})
         .output;
@@ -130,6 +132,7 @@ TEST_F(LinuxShellTest, HelperProgramsInheritNoDescriptorOfTheHost) {
                               " || echo closed > " + (home / "seen.tmp").string() + "\nmv " +
                               (home / "seen.tmp").string() + " " + (home / "seen").string());
   installTool("gsettings", check + " && exit 7\nexit 3");
+  setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
   std::string path = std::getenv("PATH");
   setenv("PATH", ((home / "bin").string() + ":" + path).c_str(), 1);
 
@@ -141,7 +144,55 @@ TEST_F(LinuxShellTest, HelperProgramsInheritNoDescriptorOfTheHost) {
   ASSERT_TRUE(x11test::waitUntil([&] { return fs::exists(home / "seen"); }));
   EXPECT_EQ(read(home / "seen"), "closed\n");
   ASSERT_FALSE(themed);
-  EXPECT_EQ(themed.error().message(), "failed to set the colour scheme: exit status 3");
+  EXPECT_EQ(themed.error().message(), "failed to set the colour scheme on GNOME: exit status 3");
+}
+
+TEST_F(LinuxShellTest, ThemeRunsTheToolOfTheCurrentDesktopAndFailsElsewhere) {
+  // Stand-ins that record their arguments, one per line, in a file named after the tool.
+  for (std::string tool : {"gsettings", "plasma-apply-colorscheme", "xfconf-query"})
+    installTool(tool,
+                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + (home / tool).string());
+  std::string path = std::getenv("PATH");
+  setenv("PATH", (home / "bin").c_str(), 1);
+  struct Case {
+    std::string desktop;
+    bool dark;
+    std::string tool, arguments, error;
+  };
+  const std::vector<Case> cases = {
+      {"KDE", true, "plasma-apply-colorscheme", "BreezeDark\n", ""},
+      {"XFCE", false, "xfconf-query", "-c\nxsettings\n-p\n/Net/ThemeName\n-s\nAdwaita\n", ""},
+      {"X-Cinnamon", true, "gsettings",
+       "set\norg.cinnamon.desktop.interface\ngtk-theme\nAdwaita-dark\n", ""},
+      {"MATE", false, "gsettings", "set\norg.mate.interface\ngtk-theme\nAdwaita\n", ""},
+      {"openbox", true, "", "",
+       "failed to set the colour scheme: cannot change the colour scheme on this desktop "
+       "(XDG_CURRENT_DESKTOP is \"openbox\"): GNOME, KDE Plasma, Xfce, Cinnamon and MATE are "
+       "supported"},
+  };
+  for (const auto& c : cases) {
+    for (std::string tool : {"gsettings", "plasma-apply-colorscheme", "xfconf-query"})
+      fs::remove(home / tool);
+    setenv("XDG_CURRENT_DESKTOP", c.desktop.c_str(), 1);
+    auto themed = shell.SetWindowsTheme(c.dark);
+    if (c.error.empty()) {
+      EXPECT_TRUE(themed) << c.desktop << ": " << themed.error().message();
+      EXPECT_EQ(read(home / c.tool), c.arguments) << c.desktop;
+    } else {
+      ASSERT_FALSE(themed) << c.desktop;
+      EXPECT_EQ(themed.error().message(), c.error);
+      EXPECT_FALSE(fs::exists(home / "gsettings"));
+    }
+  }
+  // A desktop whose tool is missing names the tool and where it comes from.
+  fs::remove(home / "bin" / "plasma-apply-colorscheme");
+  setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
+  auto missing = shell.SetWindowsTheme(true);
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().message(),
+            "failed to set the colour scheme on KDE Plasma: plasma-apply-colorscheme is not "
+            "installed (install the package plasma-workspace)");
 }
 
 TEST_F(LinuxShellTest, AutoStartWritesAndRemovesTheQuotedEntry) {

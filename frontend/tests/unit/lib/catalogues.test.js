@@ -18,8 +18,8 @@ const PRODUCT_KEYS = [
 ];
 
 describe('language catalogues', () => {
-  it('English holds the 223 keys', () => {
-    expect(englishKeys).toHaveLength(223);
+  it('English holds the 223 keys of the page and their 6 Linux wordings', () => {
+    expect(englishKeys).toHaveLength(229);
   });
 
   describe.each(LANGUAGES.map(({ code }) => code))('%s', (code) => {

@@ -2,7 +2,12 @@
 #include <sys/resource.h>
 #endif
 
+#include <algorithm>
 #include <csignal>
+#include <regex>
+#include <set>
+
+#include "app/config/unreadable_files.h"
 
 #include "tests/unit/app/core/app_fixture.h"
 
@@ -181,6 +186,89 @@ TEST_F(ConfigurationTest, SaveWindowStateWritesTheFrameworkGeometryOnlyAfterStar
   app.beforeClose();
   EXPECT_EQ(readText(configDir() / "window_state.json"),
             "{\n  \"x\": -20,\n  \"y\": 35,\n  \"width\": 1280,\n  \"height\": 720\n}");
+}
+
+// The files kept aside beside `file`, by name.
+std::vector<std::string> keptAside(const fs::path& file) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(file.parent_path()))
+    if (entry.path().filename().string().starts_with(file.filename().string() + ".corrupt-"))
+      names.push_back(entry.path().filename().string());
+  return names;
+}
+
+TEST_F(ConfigurationTest, AnUnreadableFileIsKeptAsideBeforeASaveReplacesIt) {
+  ASSERT_TRUE(app.ensureConfigDirs());
+  app.startup(framework);
+  Workspace document;
+  document.WorkspaceID = "w";
+  document.Name = "Saved";
+  struct Case {
+    fs::path file;
+    std::function<Result<void>()> save;
+  } cases[] = {
+      {settingsFile(), [&] { return app.SaveSettings(AppSettings{}); }},
+      {configDir() / "window_state.json",
+       [&]() -> Result<void> {
+         app.SaveWindowState();
+         return {};
+       }},
+      {workspacesDir() / "w.json", [&] { return app.SaveWorkspace(document); }},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.file.filename().string();
+    // Readable files are replaced without a copy.
+    ASSERT_TRUE(c.save()) << name;
+    ASSERT_TRUE(c.save()) << name;
+    EXPECT_TRUE(keptAside(c.file).empty()) << name;
+
+    // Unreadable twice: both copies are kept.
+    std::set<std::string> texts = {"{ \"edited\": by hand", "[\"cut short"};
+    for (const std::string& text : texts) {
+      writeText(c.file, text);
+      ASSERT_TRUE(c.save()) << name;
+    }
+    auto aside = keptAside(c.file);
+    ASSERT_EQ(aside.size(), 2u) << name;
+    std::set<std::string> kept;
+    for (const auto& copy : aside) {
+      EXPECT_TRUE(std::regex_match(copy, std::regex(R"(.*\.corrupt-\d{8}T\d{6}Z(-2)?)"))) << copy;
+      // Start-up hands the log to the page.
+      auto lines = framework.logLines();
+      EXPECT_NE(std::find(lines.begin(), lines.end(),
+                          "[SYSTEM] " + name + " could not be read; kept aside as " + copy),
+                lines.end());
+      kept.insert(readText(c.file.parent_path() / copy));
+    }
+    EXPECT_EQ(kept, texts) << name;
+    EXPECT_NE(readText(c.file).find('{'), std::string::npos) << name;
+  }
+  // The kept copies are no workspace files: the listing passes them over.
+  auto listed = app.GetWorkspaces();
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(listed->size(), 1u);
+}
+
+TEST(UnreadableFiles, CopiesAreNamedAfterTheFileAndTheUniversalTimeAndNeverReplaced) {
+  auto at = std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + std::chrono::hours{18} +
+            std::chrono::minutes{28} + std::chrono::seconds{5};
+  EXPECT_EQ(asideName("/config/Vornhall/settings.json", at),
+            fs::path("/config/Vornhall/settings.json.corrupt-20261216T182805Z"));
+
+  testing::TempFolder folder;
+  fs::path file = folder.path() / "settings.json";
+  auto readsAsObject = [](std::string_view text) { return text.starts_with("{"); };
+  for (const char* text : {"first", "second"}) {
+    writeText(file, text);
+    ASSERT_TRUE(keepUnreadableFileAside(file, readsAsObject, nullptr, at));
+  }
+  EXPECT_EQ(readText(folder.path() / "settings.json.corrupt-20261216T182805Z"), "first");
+  EXPECT_EQ(readText(folder.path() / "settings.json.corrupt-20261216T182805Z-2"), "second");
+  writeText(file, "{}");
+  auto kept = keepUnreadableFileAside(file, readsAsObject, nullptr, at);
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(kept->has_value());
+  EXPECT_EQ(readText(file), "{}");
 }
 
 TEST(LocaleMatching, SupportedTagFromTheUserLocale) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <future>
 
 #include "tests/unit/app/core/app_fixture.h"
 
@@ -67,6 +68,32 @@ TEST_F(FocusTriggerTest, MissingTargetIsRequestedOnEveryTick) {
   app.focusTriggerTick();
   EXPECT_EQ(focusLines(), 2u);
   EXPECT_EQ(log.lines().size(), 2u);  // the failed activation itself says nothing
+}
+
+TEST_F(FocusTriggerTest, ATickWhileItsWorkspaceIsActivatingLetsThatActivationFinish) {
+  writeText(workspacesDir() / "slow.json",
+            R"({"workspace_id": "slow", "name": "slow", "launch_sequence": [)"
+            R"({"step": 1, "type": "media_trigger", "executable": "a"},)"
+            R"({"step": 2, "type": "media_trigger", "executable": "b"}]})");
+  std::promise<void> entered, release;
+  auto released = release.get_future().share();
+  fakes.shell.onOpen = [&](const std::string& file) -> Result<void> {
+    if (file == "a") {
+      entered.set_value();
+      released.wait();
+    }
+    return {};
+  };
+  foreground("/opt/code/code");
+  rules(R"([{"process_name": "code", "workspace_id": "slow"}])");
+  app.focusTriggerTick();
+  entered.get_future().wait();
+  app.focusTriggerTick();  // not active yet, but on its way: not requested again
+  release.set_value();
+  ASSERT_TRUE(activated("slow"));
+  EXPECT_EQ(focusLines(), 1u);
+  EXPECT_EQ(app.manager().activationsRequested(), 1u);
+  EXPECT_EQ(fakes.shell.opened(), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(FocusTriggerTest, EmptyRulesOrNoForegroundWindowDoNothing) {

@@ -1,3 +1,4 @@
+#include "app/services/template_documents.h"
 #include "tests/unit/app/core/app_fixture.h"
 
 namespace vh {
@@ -54,7 +55,7 @@ TEST_F(OperationsTableTest, ServiceRowsReachTheirServices) {
   ASSERT_TRUE(app.ensureConfigDirs());
   auto templates = call("GetTemplates");
   ASSERT_TRUE(templates);
-  EXPECT_EQ(templates->size(), 13u);
+  EXPECT_EQ(templates->size(), platformTemplateSet().cards.size());
   ASSERT_TRUE(call("InstallTemplate", args("check_operations_terminal")));
   EXPECT_TRUE(fs::exists(workspacesDir() / "operations_terminal.json"));
 

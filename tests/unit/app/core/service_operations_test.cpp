@@ -25,18 +25,20 @@ TEST_F(ServiceOperationsTest, TemplatesAreListedAndInstalledThroughTheTable) {
   fakes.icons.icons["2074920"] = "data:image/png;base64,c3RlYW0=";
   auto templates = call("GetTemplates");
   ASSERT_TRUE(templates) << templates.error().message();
-  ASSERT_EQ(templates->size(), 13u);
+  // The platform's set: on Linux ten, without the stores Linux lacks.
+  ASSERT_EQ(templates->size(), 10u);
   EXPECT_EQ((*templates)[0]["id"], "notepad_dev_flow");
-  EXPECT_EQ((*templates)[4]["icon"], "data:image/png;base64,c3RlYW0=");
+  EXPECT_EQ((*templates)[1]["id"], "steam_descendant");
+  EXPECT_EQ((*templates)[1]["icon"], "data:image/png;base64,c3RlYW0=");
   EXPECT_FALSE((*templates)[0].contains("icon"));
-  EXPECT_NE((*templates)[5]["content"].get<std::string>().find(configDir().generic_string() +
+  EXPECT_NE((*templates)[2]["content"].get<std::string>().find(configDir().generic_string() +
                                                                "/quillpad-compose.yml"),
             std::string::npos);
 
   ASSERT_TRUE(app.ensureConfigDirs());
   EXPECT_EQ(*call("InstallTemplate", args("check_operations_terminal")), nullptr);
   EXPECT_EQ(readText(workspacesDir() / "operations_terminal.json"),
-            (*templates)[6]["content"].get<std::string>());
+            (*templates)[3]["content"].get<std::string>());
   EXPECT_EQ(fakes.hotkeys.activeCount(), 1u);
   EXPECT_TRUE(
       log.contains("[SUCCESS] Template Operations Terminal (Example) successfully installed!"));
@@ -88,6 +90,9 @@ TEST_F(ServiceOperationsTest, DockerInformationAndBrowserOperations) {
   ASSERT_TRUE(info);
   EXPECT_EQ((*info)["version"], "1.2.2");
   EXPECT_TRUE((*info)["build"].is_string());
+  // The page words its texts for the platform and shows the real storage folder.
+  EXPECT_EQ((*info)["platform"], "linux");
+  EXPECT_EQ((*info)["storage_folder"], (workspacesDir() / "").string());
 
   app.startup(framework);
   EXPECT_EQ(*call("OpenURL", args("https://example.com/manual")), nullptr);

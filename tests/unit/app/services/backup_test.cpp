@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <zip.h>
+
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -254,10 +257,13 @@ TEST_F(BackupTest, EntriesThePlatformCallsUnsafeAreSkipped) {
   EXPECT_EQ(std::distance(fs::directory_iterator(workspaces_), fs::directory_iterator()), 1);
   EXPECT_TRUE(fs::exists(workspaces_ / "plain.json"));
 
-  // Where the platform has no such names, a colon is an ordinary character.
+  // Where the platform has no such names, a colon is an ordinary character. (On Windows the
+  // file system itself gives it a meaning: that is why the platform calls such names unsafe.)
+#ifndef _WIN32
   framework_.answerOpenDialog(archive.string());
   ASSERT_TRUE(ImportWorkspaces(framework_, deps()));
   EXPECT_TRUE(fs::exists(workspaces_ / "a:b.json"));
+#endif
 }
 
 TEST_F(BackupTest, EntryInAFolderNeedsThatFolder) {
@@ -271,7 +277,10 @@ TEST_F(BackupTest, EntryInAFolderNeedsThatFolder) {
       << failed.error().message();
   EXPECT_TRUE(fs::exists(workspaces_ / "first.json"));
   EXPECT_FALSE(fs::exists(workspaces_ / "last.json"));
-  EXPECT_TRUE(log_.lines().empty());
+  // The user learns how far it got.
+  EXPECT_EQ(log_.lines(), std::vector<std::string>{"[ERROR] Import stopped after 1 workspace files "
+                                                   "were written from " +
+                                                   (temp_.path() / "chosen.zip").string()});
 
   ASSERT_TRUE(createDirectories(workspaces_ / "sub"));
   ASSERT_TRUE(ImportWorkspaces(framework_, deps()));
@@ -287,6 +296,52 @@ TEST_F(BackupTest, ImportReplacesExistingFilesAndWritesInvalidDocumentsUnchanged
   EXPECT_EQ(registrations_, (std::map<std::string, std::string>{{"a", "Ctrl+Alt+9"}}));
 }
 
+TEST_F(BackupTest, LinksNeverCarryAnEntryOutOfTheFolder) {
+  // A folder of the workspaces folder that links elsewhere, and an entry stored as a link.
+  fs::path outside = temp_.path() / "outside";
+  ASSERT_TRUE(createDirectories(outside));
+  fs::create_directory_symlink(outside, workspaces_ / "linked");
+  fs::path archive = temp_.path() / "links.zip";
+  {
+    int code = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(zip, nullptr);
+    auto add = [&](const char* name, const std::string& content) {
+      zip_source_t* source = zip_source_buffer(zip, strdup(content.c_str()), content.size(), 1);
+      return zip_file_add(zip, name, source, ZIP_FL_ENC_UTF_8);
+    };
+    ASSERT_GE(add("linked/escape.json", workspaceJson("escape", "")), 0);
+    zip_int64_t link = add("link.json", "../../outside/target.json");
+    ASSERT_GE(link, 0);
+    ASSERT_EQ(zip_file_set_external_attributes(zip, link, 0, ZIP_OPSYS_UNIX, 0120777u << 16), 0);
+    ASSERT_GE(add("plain.json", workspaceJson("plain", "")), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+  }
+  framework_.answerOpenDialog(archive.string());
+  ASSERT_TRUE(ImportWorkspaces(framework_, deps()));
+  EXPECT_TRUE(log_.contains("[SUCCESS] Imported 1 workspaces from " + archive.string()));
+  EXPECT_TRUE(fs::is_empty(outside));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(workspaces_ / "link.json")));
+  EXPECT_TRUE(fs::exists(workspaces_ / "plain.json"));
+}
+
+TEST_F(BackupTest, AnUnreadableFileIsKeptAsideBeforeAnImportReplacesIt) {
+  writeWorkspaceFile("a.json", "{ edited by hand");
+  writeWorkspaceFile("b.json", workspaceJson("b", ""));
+  archiveWith({{"a.json", workspaceJson("a", "")}, {"b.json", workspaceJson("b", "Ctrl+Alt+2")}});
+  ASSERT_TRUE(ImportWorkspaces(framework_, deps()));
+  EXPECT_EQ(*readWholeFile(workspaces_ / "a.json"), workspaceJson("a", ""));
+  std::vector<std::string> aside;
+  for (const auto& entry : fs::directory_iterator(workspaces_))
+    if (entry.path().filename().string().starts_with("a.json.corrupt-"))
+      aside.push_back(entry.path().filename().string());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(*readWholeFile(workspaces_ / aside[0]), "{ edited by hand");
+  EXPECT_TRUE(log_.contains("[SYSTEM] a.json could not be read; kept aside as " + aside[0]));
+  // A readable file is simply replaced.
+  EXPECT_EQ(std::distance(fs::directory_iterator(workspaces_), fs::directory_iterator()), 3);
+}
+
 TEST_F(BackupTest, ANonZipFileIsRefused) {
   fs::path notZip = temp_.path() / "notes.zip";
   ASSERT_TRUE(writeFileAtomically(notZip, "this is not an archive, just some text"));
@@ -299,7 +354,7 @@ TEST_F(BackupTest, ANonZipFileIsRefused) {
 }
 
 TEST_F(BackupTest, AnOversizedEntryIsRefusedBeforeAnythingIsWritten) {
-  EXPECT_EQ(BackupDeps{}.maxImportedFileSize, 16u * 1024 * 1024);
+  EXPECT_EQ(BackupDeps{}.maxImportedFileSize, maxWorkspaceFileSize);
   BackupDeps limited = deps();
   limited.maxImportedFileSize = 1000;
   archiveWith({{"ok.json", workspaceJson("ok", "")}, {"big.json", std::string(1001, ' ')}});

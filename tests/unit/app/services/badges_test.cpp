@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
+
+#include <cstdint>
+#include <string_view>
 
 #include "app/services/badges.h"
 #include "tests/fakes/fake_services.h"
@@ -7,17 +9,23 @@
 namespace vh {
 namespace {
 
+// A decoder of its own, so the check does not lean on the platform's encoder library.
 std::string base64Decode(std::string_view text) {
-  std::string bytes(text.size() / 4 * 3, '\0');
-  int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                               reinterpret_cast<const unsigned char*>(text.data()),
-                               static_cast<int>(text.size()));
-  EXPECT_GE(length, 0);
-  while (!text.empty() && text.back() == '=') {
-    text.remove_suffix(1);
-    --length;  // the decoder counts padding as zero bytes
+  constexpr std::string_view alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    if (c == '=') break;
+    size_t value = alphabet.find(c);
+    EXPECT_NE(value, std::string_view::npos) << "not Base64: " << c;
+    bits = bits << 6 | static_cast<uint32_t>(value);
+    if ((count += 6) >= 8) {
+      count -= 8;
+      bytes += static_cast<char>(bits >> count & 0xff);
+    }
   }
-  bytes.resize(static_cast<size_t>(std::max(length, 0)));
   return bytes;
 }
 

@@ -81,6 +81,11 @@ FolderResolver folder(fs::path path) {
   return [path]() -> Result<fs::path> { return path; };
 }
 
+std::vector<WorkspaceTemplate> windowsTemplates(const FolderResolver& configDir,
+                                                const WorkspaceIconLookup& iconFor = nullptr) {
+  return GetTemplates(configDir, iconFor, {}, windowsTemplateSet());
+}
+
 const WorkspaceTemplate& byID(const std::vector<WorkspaceTemplate>& templates,
                               const std::string& id) {
   for (const auto& t : templates)
@@ -88,8 +93,8 @@ const WorkspaceTemplate& byID(const std::vector<WorkspaceTemplate>& templates,
   throw std::runtime_error("no template " + id);
 }
 
-TEST(TemplatesTest, ThirteenTemplatesInOrderWithDocumentsThatLoad) {
-  auto templates = GetTemplates(folder("/home/user/.config/Vornhall"), nullptr);
+TEST(TemplatesTest, ThirteenWindowsTemplatesInOrderWithDocumentsThatLoad) {
+  auto templates = windowsTemplates(folder("/home/user/.config/Vornhall"));
   std::vector<std::string> ids;
   for (const auto& t : templates) ids.push_back(t.ID);
   EXPECT_EQ(ids, kIDs);
@@ -112,7 +117,7 @@ TEST(TemplatesTest, ThirteenTemplatesInOrderWithDocumentsThatLoad) {
 }
 
 TEST(TemplatesTest, DocumentsAreWrittenInTheStoredLayout) {
-  auto templates = GetTemplates(folder("/home/user/.config/Vornhall"), nullptr);
+  auto templates = windowsTemplates(folder("/home/user/.config/Vornhall"));
   for (const auto& t : templates) {
     SCOPED_TRACE(t.ID);
     auto workspace = decodeWorkspace(t.Content);
@@ -147,23 +152,23 @@ TEST(TemplatesTest, DockerTemplateNamesTheComposeFileWithForwardSlashes) {
     return std::pair{workspace->LaunchSequence[0].Arguments[2],
                      workspace->TeardownSequence[0].Arguments[2]};
   };
-  auto windows = GetTemplates(folder("C:\\Users\\Ann\\AppData\\Roaming\\Vornhall"), nullptr);
+  auto windows = windowsTemplates(folder("C:\\Users\\Ann\\AppData\\Roaming\\Vornhall"));
   EXPECT_EQ(composeArguments(byID(windows, "quillpad_docker_flow")),
             std::pair(std::string("C:/Users/Ann/AppData/Roaming/Vornhall/quillpad-compose.yml"),
                       std::string("C:/Users/Ann/AppData/Roaming/Vornhall/quillpad-compose.yml")));
 
-  auto unresolved = GetTemplates([]() -> Result<fs::path> { return fail("no home"); }, nullptr);
+  auto unresolved = windowsTemplates([]() -> Result<fs::path> { return fail("no home"); });
   EXPECT_EQ(composeArguments(byID(unresolved, "quillpad_docker_flow")).first,
             "C:/Users/Developer/AppData/Roaming/Vornhall/quillpad-compose.yml");
 
   // A folder name that needs escaping still gives a readable document naming it exactly.
-  auto odd = GetTemplates(folder("/home/a\"b & c/Vornhall"), nullptr);
+  auto odd = windowsTemplates(folder("/home/a\"b & c/Vornhall"));
   EXPECT_EQ(composeArguments(byID(odd, "quillpad_docker_flow")).second,
             "/home/a\"b & c/Vornhall/quillpad-compose.yml");
 }
 
 TEST(TemplatesTest, GameTemplatesCarryTheirIconsAndOthersHaveNoIconKey) {
-  auto templates = GetTemplates(folder("/cfg"), [](const Workspace& w) -> std::string {
+  auto templates = windowsTemplates(folder("/cfg"), [](const Workspace& w) -> std::string {
     for (const auto& step : w.LaunchSequence)
       if (step.Type.find("game") != std::string::npos) return "data:image/png;base64," + step.Type;
     return "";
@@ -179,6 +184,67 @@ TEST(TemplatesTest, GameTemplatesCarryTheirIconsAndOthersHaveNoIconKey) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : first.items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "description", "content"}));
+}
+
+// The Linux set: what each template is for stays, the programs are Linux ones.
+TEST(TemplatesTest, LinuxTemplatesKeepIdsHotkeysAndPlacesWithLinuxPrograms) {
+  auto windows = windowsTemplates(folder("/cfg"));
+  auto linux = GetTemplates(folder("/home/ann/.config/Vornhall"), nullptr, {}, linuxTemplateSet());
+  std::vector<std::string> ids;
+  for (const auto& t : linux) ids.push_back(t.ID);
+  std::vector<std::string> expected = kIDs;
+  // Battle.net, the EA app and the Xbox app do not exist on Linux.
+  std::erase_if(expected, [](const std::string& id) {
+    return id == "cold_war_bnet" || id == "battlefield_ea" || id == "gears_of_war_xbox";
+  });
+  EXPECT_EQ(ids, expected);
+
+  auto places = [](const Workspace& w) {
+    std::vector<std::vector<int64_t>> rules;
+    for (const auto& step : w.LaunchSequence)
+      if (step.WindowRules)
+        rules.push_back({step.WindowRules->Monitor, step.WindowRules->X, step.WindowRules->Y,
+                         step.WindowRules->Width, step.WindowRules->Height});
+    return rules;
+  };
+  for (const auto& t : linux) {
+    SCOPED_TRACE(t.ID);
+    EXPECT_FALSE(t.Description.empty());
+    auto workspace = decodeWorkspace(t.Content);
+    ASSERT_TRUE(workspace) << workspace.error().message();
+    EXPECT_EQ(encodeWorkspace(*workspace), t.Content);  // the stored layout
+    auto original = decodeWorkspace(byID(windows, t.ID).Content);
+    ASSERT_TRUE(original);
+    EXPECT_EQ(workspace->WorkspaceID, original->WorkspaceID);
+    EXPECT_EQ(workspace->Hotkey, original->Hotkey);
+    EXPECT_EQ(workspace->VirtualDesktop, original->VirtualDesktop);
+    EXPECT_EQ(places(*workspace), places(*original));
+    // The Steam template is the same everywhere (under Proton a game keeps its Windows name).
+    if (t.ID == "steam_descendant") continue;
+    for (const char* windowsOnly : {".exe\"", "powershell", "\"cmd", "C:\\", "\\\\"})
+      EXPECT_EQ(t.Content.find(windowsOnly), std::string::npos) << windowsOnly;
+  }
+  EXPECT_EQ(byID(linux, "steam_descendant").Content, byID(windows, "steam_descendant").Content);
+  auto docker = decodeWorkspace(byID(linux, "quillpad_docker_flow").Content);
+  ASSERT_TRUE(docker);
+  EXPECT_EQ(docker->LaunchSequence[0].Arguments[2],
+            "/home/ann/.config/Vornhall/quillpad-compose.yml");
+}
+
+TEST(TemplatesTest, StarterTemplateOpensTheTextEditorThatIsInstalled) {
+  auto editorOf = [](const ProgramFinder& installed) {
+    auto starter = decodeWorkspace(
+        GetTemplates(folder("/cfg"), nullptr, installed, linuxTemplateSet()).front().Content);
+    EXPECT_TRUE(starter);
+    EXPECT_EQ(starter->LaunchSequence[1].Executable, starter->TeardownSequence[0].ProcessName);
+    return starter->LaunchSequence[1].Executable;
+  };
+  EXPECT_EQ(editorOf([](const std::string& p) { return p == "mousepad" || p == "pluma"; }),
+            "mousepad");
+  EXPECT_EQ(editorOf([](const std::string& p) { return p == "kate"; }), "kate");
+  // None installed: the usual one, whose start then says what to install.
+  EXPECT_EQ(editorOf([](const std::string&) { return false; }), "gnome-text-editor");
+  EXPECT_EQ(editorOf({}), "gnome-text-editor");
 }
 
 class InstallTemplateTest : public ::testing::Test {
@@ -223,7 +289,8 @@ TEST_F(InstallTemplateTest, DockerTemplateWritesTheComposeFileToo) {
   ASSERT_TRUE(InstallTemplate("quillpad_docker_flow", deps()));
   auto document = LoadWorkspaceFile(config_ / "workspaces" / "quillpad_docker_flow.json");
   ASSERT_TRUE(document);
-  std::string composePath = (config_ / "quillpad-compose.yml").string();
+  // Written with forward slashes on every platform.
+  std::string composePath = (config_ / "quillpad-compose.yml").generic_string();
   EXPECT_EQ(document->LaunchSequence[0].Arguments[2], composePath);
   EXPECT_EQ(document->TeardownSequence[0].Arguments[2], composePath);
 

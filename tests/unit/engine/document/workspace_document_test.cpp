@@ -215,6 +215,19 @@ TEST_F(LoadWorkspaceFileTest, WrapsEachKindOfFailure) {
   EXPECT_EQ(invalid.error().cause()->message(), "workspace name cannot be empty");
 }
 
+TEST_F(LoadWorkspaceFileTest, AFileOverTheSizeLimitIsNotRead) {
+  // A valid document padded with blanks (allowed after the first value) up to the limit loads;
+  // one byte more does not.
+  std::string atLimit = R"({"workspace_id": "w", "name": "n"})";
+  atLimit.resize(maxWorkspaceFileSize, ' ');
+  EXPECT_TRUE(LoadWorkspaceFile(write("at_limit.json", atLimit)));
+  auto over = LoadWorkspaceFile(write("over.json", atLimit + " "));
+  ASSERT_FALSE(over);
+  EXPECT_EQ(over.error().message(), "failed to open workspace file: read " +
+                                        (dir / "over.json").string() + ": larger than " +
+                                        std::to_string(maxWorkspaceFileSize) + " bytes");
+}
+
 TEST_F(LoadWorkspaceFileTest, LoadsTheExample) {
   auto ws = LoadWorkspaceFile(write("notepad_dev_flow.json", kExample));
   ASSERT_TRUE(ws) << ws.error().message();

@@ -1,10 +1,12 @@
 // The probes against real servers on the loopback interface.
 
 #include <gtest/gtest.h>
+
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <future>
 
 #include <limits>
 #include <thread>
@@ -116,6 +118,25 @@ TEST_F(HealthProbesTest, MalformedTcpAddressesFailWithTheReason) {
     ASSERT_FALSE(r) << address;
     EXPECT_EQ(r.error().message().rfind(reason, 0), 0u) << r.error().message();
   }
+}
+
+TEST_F(HealthProbesTest, TcpNameLookupCountsInsideTheLimit) {
+  // A lookup that answers only once the probe has given up: the probe must not wait for it.
+  auto released = std::make_shared<std::promise<void>>();
+  std::shared_future<void> release = released->get_future().share();
+  LinuxHealthProbes stalled([release](const std::string& host, const std::string& port) {
+    release.wait_for(std::chrono::seconds(20));
+    return resolveHost(host, port);
+  });
+  auto r = stalled.tcpConnect("slow-name.example:80", std::chrono::milliseconds(200));
+  released->set_value();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message(), "dial tcp: lookup slow-name.example:80: i/o timeout");
+
+  // A lookup within the limit still leads to the connection.
+  LinuxHealthProbes quick(
+      [](const std::string& host, const std::string& port) { return resolveHost(host, port); });
+  EXPECT_TRUE(quick.tcpConnect("127.0.0.1:" + std::to_string(server.port()), limit));
 }
 
 }  // namespace

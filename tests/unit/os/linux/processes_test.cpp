@@ -225,28 +225,40 @@ TEST_F(LinuxProcessesTest, OpenRefusesTheProgramItselfAndUnknownIds) {
   EXPECT_FALSE(processes.open(4194305));
 }
 
-TEST_F(LinuxProcessesTest, DroppedHandlesLeaveNoZombies) {
-  StartOptions o;
-  o.program = "true";
-  auto ended = processes.start(o);
-  ASSERT_TRUE(ended);
-  pid_t first = static_cast<pid_t>((*ended)->pid());
-  awaitEnd(first);
-  ended->reset();
-  EXPECT_FALSE(exists(first));
+// A zombie's /proc entry stays until it is reaped.
+bool gone(pid_t pid) {
+  for (int i = 0; i < 500; ++i) {
+    if (!exists(pid)) return true;
+    ::usleep(10000);
+  }
+  return false;
+}
 
-  o.program = "sleep";
-  o.arguments = {"30"};
-  auto running = processes.start(o);
-  ASSERT_TRUE(running);
-  pid_t second = static_cast<pid_t>((*running)->pid());
-  running->reset();  // still running: adopted for later reaping
+TEST_F(LinuxProcessesTest, EndedChildrenAreReapedWhileTheirHandlesStayValid) {
+  StartOptions o = shell("echo done; exit 4");
+  auto held = processes.start(o);
+  ASSERT_TRUE(held);
+  pid_t pid = static_cast<pid_t>((*held)->pid());
+  EXPECT_TRUE(gone(pid)) << "still a zombie";
+  // The handle still tells the end, and never signals whatever process gets the id next.
+  auto again = (*held)->terminate();
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error().message(), "process already finished");
+  auto done = (*held)->wait();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->exitCode, 4);
+  EXPECT_EQ(done->capturedOutput, "done\n");
+
+  // A dropped handle of a running child leaves no zombie either.
+  StartOptions sleeper;
+  sleeper.program = "sleep";
+  sleeper.arguments = {"30"};
+  auto dropped = processes.start(sleeper);
+  ASSERT_TRUE(dropped);
+  pid_t second = static_cast<pid_t>((*dropped)->pid());
+  dropped->reset();
   ::kill(second, SIGKILL);
-  awaitEnd(second);
-  o.program = "true";
-  o.arguments = {};
-  ASSERT_TRUE(processes.start(o));
-  EXPECT_FALSE(exists(second));
+  EXPECT_TRUE(gone(second));
 }
 
 TEST_F(LinuxProcessesTest, EndByImageNameSignalsEveryMatchAndNothingElse) {
@@ -263,6 +275,32 @@ TEST_F(LinuxProcessesTest, EndByImageNameSignalsEveryMatchAndNothingElse) {
   ASSERT_TRUE(a && b && bystander);
 
   processes.endByImageName(name, false);
+  EXPECT_EQ((*a)->wait()->signal, "terminated");
+  EXPECT_EQ((*b)->wait()->signal, "terminated");
+  EXPECT_TRUE((*bystander)->terminate());  // still running until now
+}
+
+TEST_F(LinuxProcessesTest, EndByNameKnowsScriptsAndIgnoresCaseAndExe) {
+  TempDir dir;
+  std::string tag = std::to_string(::getpid());
+  // A script run by a named interpreter: its process is "sh", its script names it.
+  fs::path script = dir.path() / ("vh-job-" + tag + ".sh");
+  std::ofstream(script) << "while sleep 1; do :; done\n";
+  StartOptions interpreted;
+  interpreted.program = "sh";
+  interpreted.arguments = {script.string()};
+  // A program under a name of its own, ended by the name a Windows workspace file writes.
+  StartOptions renamed;
+  renamed.program = dir.copyProgram("/bin/sleep", "vh-Upper-" + tag);
+  renamed.arguments = {"30"};
+  // The same interpreter running code given inline: no script, so never matched.
+  StartOptions inlineCode = shell("while sleep 1; do :; done", {script.string()});
+  auto a = processes.start(interpreted), b = processes.start(renamed),
+       bystander = processes.start(inlineCode);
+  ASSERT_TRUE(a && b && bystander);
+
+  processes.endByImageName("VH-JOB-" + tag + ".SH", false);
+  processes.endByImageName("vh-upper-" + tag + ".exe", false);
   EXPECT_EQ((*a)->wait()->signal, "terminated");
   EXPECT_EQ((*b)->wait()->signal, "terminated");
   EXPECT_TRUE((*bystander)->terminate());  // still running until now

@@ -29,7 +29,7 @@ class LocalServer {
   ~LocalServer() {
     stopping_ = true;
     // Wakes the accept with a connection of our own.
-    asio::error_code ignored;
+    boost::system::error_code ignored;
     tcp::socket waker(io_);
     waker.connect(acceptor_.local_endpoint(), ignored);
     thread_.join();
@@ -43,15 +43,15 @@ class LocalServer {
   void serve() {
     while (!stopping_) {
       tcp::socket socket(io_);
-      asio::error_code error;
+      boost::system::error_code error;
       acceptor_.accept(socket, error);
       if (error || stopping_) return;
       answer(socket);
     }
   }
 
-  static void answer(tcp::socket& socket) {
-    asio::error_code error;
+  void answer(tcp::socket& socket) {
+    boost::system::error_code error;
     asio::streambuf request;
     asio::read_until(socket, request, "\r\n\r\n", error);
     if (error) return;
@@ -72,8 +72,7 @@ class LocalServer {
       const std::string chunk = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
       while (!error) reply(chunk);
     } else if (path == "/silent") {
-      char byte;
-      socket.read_some(asio::buffer(&byte, 1), error);  // until the client gives up
+      while (!stopping_) std::this_thread::sleep_for(10ms);
     }
   }
 

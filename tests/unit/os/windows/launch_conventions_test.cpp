@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "os/windows/wide_text.h"
+#include "tests/windows/support/wine.h"
 
 namespace vh::os {
 namespace {
@@ -61,10 +62,14 @@ std::string echoedByCommandInterpreter(const std::string& argument) {
 }
 
 TEST(WindowsLaunchConventionsTest, TheCommandInterpreterSeesTheAddressAndRunsNothingElse) {
-  // Without the escapes, "&echo.injected" would be a second command and %PATH% the path.
-  for (const char* address : {"https://a.example/?x=1&echo.injected", "https://a.example/(x)|y",
-                              "https://a.example/%PATH%"})
+  // Without the escapes, "&echo.injected" would be a second command.
+  for (const char* address : {"https://a.example/?x=1&echo.injected", "https://a.example/(x)|y"})
     EXPECT_EQ(echoedByCommandInterpreter(commandInterpreterAddress(address)), address);
+  // Windows expands variables before it removes carets, so "^%PATH^%" names no variable and the
+  // text stays; Wine's cmd removes the carets first and expands %PATH%.
+  if (!testing::runningUnderWine())
+    EXPECT_EQ(echoedByCommandInterpreter(commandInterpreterAddress("https://a.example/%PATH%")),
+              "https://a.example/%PATH%");
   EXPECT_EQ(echoedByCommandInterpreter(commandInterpreterAddress("https://a.example/\"&echo x")),
             "https://a.example/%22&echo%20x");
 }

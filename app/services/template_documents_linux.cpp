@@ -1,5 +1,7 @@
-// The texts of the built-in templates. Each document is held exactly as it is written to disk:
-// two-space indentation, "&" written as \u0026 like every document the program writes.
+// The texts of the built-in templates on a Linux desktop. Each document is held exactly as it is
+// written to disk: two-space indentation, "&" written as \u0026 like every document the program
+// writes. Paths under /home/developer are example data, like the Windows set's C:\Users\Developer;
+// shell commands use ~ so they run in the user's own folders.
 
 #include "app/services/template_documents.h"
 
@@ -8,23 +10,26 @@ namespace {
 
 constexpr std::string_view kNotepadDevFlow = R"json({
   "workspace_id": "notepad_dev_flow",
-  "name": "Developer Flow - Notepad",
+  "name": "Developer Flow - Text Editor",
   "hotkey": "Ctrl+Alt+4",
   "launch_sequence": [
     {
       "step": 1,
       "type": "background_process",
-      "executable": "powershell.exe",
-      "arguments": ["-Command", "Write-Host 'Bootstrapping developer workspace...'; Start-Sleep -Seconds 1"],
+      "executable": "sh",
+      "arguments": [
+        "-c",
+        "echo 'Bootstrapping developer workspace...'; sleep 1"
+      ],
       "wait_for_completion": true
     },
     {
       "step": 2,
       "type": "application",
-      "executable": "notepad.exe",
+      "executable": "@TEXT_EDITOR@",
       "arguments": [],
       "window_rules": {
-        "title_match": "notepad",
+        "title_match": "",
         "monitor": 1,
         "x": 100,
         "y": 100,
@@ -36,109 +41,9 @@ constexpr std::string_view kNotepadDevFlow = R"json({
   "teardown_sequence": [
     {
       "type": "kill_process",
-      "process_name": "notepad.exe"
+      "process_name": "@TEXT_EDITOR@"
     }
   ]
-})json";
-
-constexpr std::string_view kColdWarBattleNet = R"json({
-  "workspace_id": "cold_war_bnet",
-  "name": "Call of Duty: Cold War",
-  "hotkey": "Ctrl+Shift+C",
-  "launch_sequence": [
-    {
-      "step": 1,
-      "type": "application",
-      "executable": "C:\\Program Files (x86)\\Battle.net\\Battle.net Launcher.exe",
-      "arguments": [],
-      "window_rules": {
-        "title_match": "",
-        "monitor": 1,
-        "x": 100,
-        "y": 100,
-        "width": 900,
-        "height": 600
-      }
-    },
-    {
-      "step": 2,
-      "type": "battlenet_game",
-      "executable": "C:\\XboxGames\\Call of Duty Black Ops Cold War\\BlackOpsColdWar.exe",
-      "arguments": [],
-      "window_rules": {
-        "title_match": "",
-        "monitor": 1,
-        "x": 100,
-        "y": 100,
-        "width": 900,
-        "height": 600
-      }
-    }
-  ],
-  "teardown_sequence": [
-    {
-      "type": "kill_process",
-      "process_name": "BlackOpsColdWar.exe"
-    }
-  ],
-  "virtual_desktop": 1
-})json";
-
-constexpr std::string_view kBattlefieldEA = R"json({
-  "workspace_id": "battlefield_ea",
-  "name": "Battlefield 6 (EA Game)",
-  "hotkey": "Ctrl+Alt+B",
-  "launch_sequence": [
-    {
-      "step": 1,
-      "type": "ea_game",
-      "executable": "D:\\EAGames\\Battlefield 6\\bf6.exe",
-      "window_rules": {
-        "title_match": "Battlefield 6",
-        "monitor": 1,
-        "x": 100,
-        "y": 100,
-        "width": 1280,
-        "height": 720
-      }
-    }
-  ],
-  "teardown_sequence": [
-    {
-      "type": "kill_process",
-      "process_name": "bf6.exe"
-    }
-  ],
-  "virtual_desktop": 1
-})json";
-
-constexpr std::string_view kGearsOfWarXbox = R"json({
-  "workspace_id": "gears_of_war_xbox",
-  "name": "Gears of War Reloaded (Xbox Game)",
-  "hotkey": "Ctrl+Alt+G",
-  "launch_sequence": [
-    {
-      "step": 1,
-      "type": "xbox_game",
-      "executable": "9P8PS6993LSL",
-      "arguments": [],
-      "window_rules": {
-        "title_match": "Gears of War: Reloaded",
-        "monitor": 1,
-        "x": 100,
-        "y": 100,
-        "width": 1280,
-        "height": 720
-      }
-    }
-  ],
-  "teardown_sequence": [
-    {
-      "type": "kill_process",
-      "process_name": "GOWDE-WinGDK.exe"
-    }
-  ],
-  "virtual_desktop": 1
 })json";
 
 constexpr std::string_view kSteamDescendant = R"json({
@@ -170,7 +75,6 @@ constexpr std::string_view kSteamDescendant = R"json({
   "virtual_desktop": 1
 })json";
 
-// @COMPOSE_FILE@ stands for the compose file's path, escaped as the inside of a JSON string.
 constexpr std::string_view kQuillpadDockerFlow = R"json({
   "workspace_id": "quillpad_docker_flow",
   "name": "Quillpad Docker",
@@ -192,10 +96,9 @@ constexpr std::string_view kQuillpadDockerFlow = R"json({
     {
       "step": 2,
       "type": "background_process",
-      "executable": "powershell.exe",
+      "executable": "sleep",
       "arguments": [
-        "-Command",
-        "Start-Sleep -Seconds 2"
+        "2"
       ],
       "wait_for_completion": true
     },
@@ -230,17 +133,14 @@ constexpr std::string_view kOperationsTerminal = R"json({
     {
       "step": 1,
       "type": "application",
-      "executable": "cmd.exe",
+      "executable": "x-terminal-emulator",
       "arguments": [
-        "/c",
-        "start",
+        "-T",
         "Operations Terminal",
-        "/d",
-        "C:\\Users\\Developer\\Programming\\operations-terminal",
-        "pwsh.exe",
-        "-NoExit",
-        "-Command",
-        ".\\operations_terminal.exe"
+        "-e",
+        "sh",
+        "-c",
+        "cd ~/Programming/operations-terminal \u0026\u0026 ./operations_terminal; exec \"${SHELL:-sh}\""
       ],
       "wait_for_completion": true,
       "window_rules": {
@@ -256,7 +156,7 @@ constexpr std::string_view kOperationsTerminal = R"json({
   "teardown_sequence": [
     {
       "type": "kill_process",
-      "process_name": "pwsh.exe"
+      "process_name": "operations_terminal"
     }
   ]
 })json";
@@ -269,9 +169,9 @@ constexpr std::string_view kVornhallIDE = R"json({
     {
       "step": 1,
       "type": "application",
-      "executable": "code.exe",
+      "executable": "code",
       "arguments": [
-        "C:\\Users\\Developer\\Programming\\Vornhall"
+        "/home/developer/Programming/Vornhall"
       ],
       "window_rules": {
         "title_match": "Visual Studio Code",
@@ -285,20 +185,18 @@ constexpr std::string_view kVornhallIDE = R"json({
     {
       "step": 2,
       "type": "background_process",
-      "executable": "powershell.exe",
+      "executable": "sh",
       "arguments": [
-        "-Command",
-        "cd C:\\Users\\Developer\\Programming\\Vornhall; git pull"
+        "-c",
+        "cd ~/Programming/Vornhall \u0026\u0026 git pull"
       ],
       "wait_for_completion": true
     },
     {
       "step": 3,
       "type": "url",
-      "executable": "cmd",
+      "executable": "xdg-open",
       "arguments": [
-        "/c",
-        "start",
         "https://github.com/developer/vornhall"
       ]
     }
@@ -306,7 +204,7 @@ constexpr std::string_view kVornhallIDE = R"json({
   "teardown_sequence": [
     {
       "type": "kill_process",
-      "process_name": "Code.exe"
+      "process_name": "code"
     }
   ]
 })json";
@@ -321,7 +219,7 @@ constexpr std::string_view kKiroIDE = R"json({
       "type": "application",
       "executable": "kiro",
       "arguments": [
-        "C:\\Users\\Developer\\Programming\\Quillpad"
+        "/home/developer/Programming/Quillpad"
       ],
       "window_rules": {
         "title_match": "Kiro",
@@ -335,10 +233,8 @@ constexpr std::string_view kKiroIDE = R"json({
     {
       "step": 2,
       "type": "url",
-      "executable": "cmd",
+      "executable": "xdg-open",
       "arguments": [
-        "/c",
-        "start",
         "https://github.com/developer/quillpad"
       ]
     }
@@ -346,7 +242,7 @@ constexpr std::string_view kKiroIDE = R"json({
   "teardown_sequence": [
     {
       "type": "kill_process",
-      "process_name": "kiro.exe"
+      "process_name": "kiro"
     }
   ]
 })json";
@@ -359,10 +255,10 @@ constexpr std::string_view kFedoraVM = R"json({
     {
       "step": 1,
       "type": "application",
-      "executable": "C:\\Program Files\\VMware\\VMware Workstation\\vmware.exe",
+      "executable": "vmware",
       "arguments": [
         "-X",
-        "C:\\Users\\Developer\\Documents\\Virtual Machines\\Fedora 64-bit\\Fedora 64-bit.vmx"
+        "/home/developer/vmware/Fedora 64-bit/Fedora 64-bit.vmx"
       ],
       "window_rules": {
         "title_match": "Fedora 64-bit - VMware Worksta",
@@ -377,34 +273,30 @@ constexpr std::string_view kFedoraVM = R"json({
   "teardown_sequence": [
     {
       "type": "command",
-      "executable": "C:\\Program Files\\VMware\\VMware Workstation\\vmrun.exe",
+      "executable": "vmrun",
       "arguments": [
         "stop",
-        "C:\\Users\\Developer\\Documents\\Virtual Machines\\Fedora 64-bit\\Fedora 64-bit.vmx",
+        "/home/developer/vmware/Fedora 64-bit/Fedora 64-bit.vmx",
         "soft"
       ]
     },
     {
       "type": "kill_process",
-      "process_name": "vmware.exe"
+      "process_name": "vmware"
     }
   ]
 })json";
 
-constexpr std::string_view kWslGoUbuntu = R"json({
+constexpr std::string_view kGoUbuntu = R"json({
   "workspace_id": "wsl_go_ubuntu",
-  "name": "WSL Go Ubuntu",
+  "name": "Go Ubuntu",
   "hotkey": "Ctrl+Alt+5",
   "launch_sequence": [
     {
       "step": 1,
       "type": "background_process",
-      "executable": "wsl.exe",
+      "executable": "sh",
       "arguments": [
-        "-d",
-        "Ubuntu",
-        "-e",
-        "bash",
         "-c",
         "cd ~/Programming/Quillpad \u0026\u0026 git restore . \u0026\u0026 git pull"
       ],
@@ -413,10 +305,9 @@ constexpr std::string_view kWslGoUbuntu = R"json({
     {
       "step": 2,
       "type": "application",
-      "executable": "code.exe",
+      "executable": "code",
       "arguments": [
-        "--folder-uri",
-        "vscode-remote://wsl+Ubuntu/home/developer/Programming/Quillpad"
+        "/home/developer/Programming/Quillpad"
       ],
       "window_rules": {
         "title_match": "Visual Studio Code",
@@ -430,19 +321,17 @@ constexpr std::string_view kWslGoUbuntu = R"json({
     {
       "step": 3,
       "type": "application",
-      "executable": "wt.exe",
+      "executable": "x-terminal-emulator",
       "arguments": [
-        "-w",
-        "0",
-        "nt",
-        "-d",
-        "\\\\wsl.localhost\\Ubuntu\\home\\developer\\Programming\\Quillpad",
-        "wsl.exe",
-        "-d",
-        "Ubuntu"
+        "-T",
+        "Quillpad shell",
+        "-e",
+        "sh",
+        "-c",
+        "cd ~/Programming/Quillpad \u0026\u0026 exec \"${SHELL:-sh}\""
       ],
       "window_rules": {
-        "title_match": "Ubuntu",
+        "title_match": "Quillpad shell",
         "monitor": 2,
         "x": 0,
         "y": 0,
@@ -454,25 +343,21 @@ constexpr std::string_view kWslGoUbuntu = R"json({
   "teardown_sequence": [
     {
       "type": "kill_process",
-      "process_name": "Code.exe"
+      "process_name": "code"
     }
   ]
 })json";
 
-constexpr std::string_view kWslGoTolv = R"json({
+constexpr std::string_view kGoTolv = R"json({
   "workspace_id": "wsl_go_ubuntu_tolv",
-  "name": "WSL Go TOLV Dev",
+  "name": "Go TOLV Dev",
   "hotkey": "Ctrl+Alt+6",
   "launch_sequence": [
     {
       "step": 1,
       "type": "background_process",
-      "executable": "wsl.exe",
+      "executable": "sh",
       "arguments": [
-        "-d",
-        "Ubuntu",
-        "-e",
-        "bash",
         "-c",
         "cd ~/Programming/tolv \u0026\u0026 git pull"
       ],
@@ -481,10 +366,9 @@ constexpr std::string_view kWslGoTolv = R"json({
     {
       "step": 2,
       "type": "application",
-      "executable": "code.exe",
+      "executable": "code",
       "arguments": [
-        "--folder-uri",
-        "vscode-remote://wsl+Ubuntu/home/developer/Programming/tolv"
+        "/home/developer/Programming/tolv"
       ],
       "window_rules": {
         "title_match": "Visual Studio Code",
@@ -498,19 +382,17 @@ constexpr std::string_view kWslGoTolv = R"json({
     {
       "step": 3,
       "type": "application",
-      "executable": "wt.exe",
+      "executable": "x-terminal-emulator",
       "arguments": [
-        "-w",
-        "0",
-        "nt",
-        "-d",
-        "\\\\wsl.localhost\\Ubuntu\\home\\developer\\Programming\\tolv",
-        "wsl.exe",
-        "-d",
-        "Ubuntu"
+        "-T",
+        "tolv shell",
+        "-e",
+        "sh",
+        "-c",
+        "cd ~/Programming/tolv \u0026\u0026 exec \"${SHELL:-sh}\""
       ],
       "window_rules": {
-        "title_match": "Ubuntu",
+        "title_match": "tolv shell",
         "monitor": 2,
         "x": 0,
         "y": 0,
@@ -522,7 +404,7 @@ constexpr std::string_view kWslGoTolv = R"json({
   "teardown_sequence": [
     {
       "type": "kill_process",
-      "process_name": "Code.exe"
+      "process_name": "code"
     }
   ]
 })json";
@@ -535,15 +417,20 @@ constexpr std::string_view kProjectAlphaBackend = R"json({
     {
       "step": 1,
       "type": "background_process",
-      "executable": "powershell.exe",
-      "arguments": ["-Command", "cd C:\\Developer\\Projects\\alpha; docker-compose up -d"],
+      "executable": "sh",
+      "arguments": [
+        "-c",
+        "cd ~/Developer/Projects/alpha \u0026\u0026 docker compose up -d"
+      ],
       "wait_for_completion": true
     },
     {
       "step": 2,
       "type": "application",
-      "executable": "code.exe",
-      "arguments": ["C:\\Developer\\Projects\\alpha"],
+      "executable": "code",
+      "arguments": [
+        "/home/developer/Developer/Projects/alpha"
+      ],
       "window_rules": {
         "title_match": "alpha",
         "monitor": 1,
@@ -557,38 +444,80 @@ constexpr std::string_view kProjectAlphaBackend = R"json({
       "step": 3,
       "type": "url",
       "executable": "",
-      "arguments": ["http://localhost:8080/health", "https://github.com"]
+      "arguments": [
+        "http://localhost:8080/health",
+        "https://github.com"
+      ]
     }
   ],
   "teardown_sequence": [
     {
       "type": "command",
-      "executable": "powershell.exe",
-      "arguments": ["-Command", "cd C:\\Developer\\Projects\\alpha; docker-compose down"]
+      "executable": "sh",
+      "arguments": [
+        "-c",
+        "cd ~/Developer/Projects/alpha \u0026\u0026 docker compose down"
+      ]
     },
     {
       "type": "kill_process",
-      "process_name": "Code.exe"
+      "process_name": "code"
     }
   ]
 })json";
 
+constexpr TemplateCard linuxCards[] = {
+    {"notepad_dev_flow", "Developer Flow - Text Editor",
+     "A simple starter workspace that opens the desktop's text editor with window positioning. "
+     "Great for learning how Vornhall works.",
+     kNotepadDevFlow},
+    {"steam_descendant", "The First Descendant (Steam Game)",
+     "Launches the Steam game 'The First Descendant' through the Steam client (steam:// address), "
+     "waiting to snap and scale its window by Title Match once loaded.",
+     kSteamDescendant},
+    {"quillpad_docker_flow", "Quillpad Docker (Example)",
+     "Automated Docker Compose flow (docker compose) that spins up a Quillpad environment and "
+     "opens localhost:3024 in the default browser.",
+     kQuillpadDockerFlow},
+    {"check_operations_terminal", "Operations Terminal (Example)",
+     "Launches the Operations Terminal program inside the desktop's terminal "
+     "(x-terminal-emulator), keeping a shell open after it.",
+     kOperationsTerminal},
+    {"vornhall_ide", "Kestrelo - Code IDE (Example)",
+     "Bootstrap code workspace inside VS Code (code), pulling downstream git changes and opening "
+     "reference pages with xdg-open.",
+     kVornhallIDE},
+    {"kiro_ide", "Kiro IDE (Example)",
+     "Quick developer bootstrap environment for editing core Quillpad assets inside Kiro IDE "
+     "(kiro), opening the repository page with xdg-open.",
+     kKiroIDE},
+    {"vmware_workstation_fedora", "Fedora VM (Example)",
+     "Automates VMware Workstation for Linux (vmware, vmrun) guest booting to launch the Fedora "
+     "VM context in full window scaling.",
+     kFedoraVM},
+    {"wsl_go_ubuntu", "Go Ubuntu (Example)",
+     "Restores and pulls the Quillpad repository with git, opens it in VS Code (code) and starts "
+     "a shell there in the desktop's terminal (x-terminal-emulator).",
+     kGoUbuntu},
+    {"wsl_go_tolv", "Go TOLV Dev (Example)",
+     "Pulls the TOLV repository with git, sets up VS Code (code) for backend Go development and "
+     "starts a shell there in the desktop's terminal (x-terminal-emulator).",
+     kGoTolv},
+    {"proj_alpha_backend", "Project Alpha - Go Backend (Example)",
+     "Automated backend workspace sequence spinning up local containers with docker compose, "
+     "launching the VS Code editor (code), and opening core endpoints with xdg-open.",
+     kProjectAlphaBackend},
+};
+
+// GNOME's, then the older GNOME one, KDE's, Xfce's, Cinnamon's and MATE's.
+constexpr std::string_view linuxTextEditors[] = {"gnome-text-editor", "gedit", "kate", "kwrite",
+                                                 "mousepad",          "xed",   "pluma"};
+
 }  // namespace
 
-const std::array<std::string_view, kTemplateCount> kTemplateDocuments = {
-    kNotepadDevFlow,
-    kColdWarBattleNet,
-    kBattlefieldEA,
-    kGearsOfWarXbox,
-    kSteamDescendant,
-    kQuillpadDockerFlow,
-    kOperationsTerminal,
-    kVornhallIDE,
-    kKiroIDE,
-    kFedoraVM,
-    kWslGoUbuntu,
-    kWslGoTolv,
-    kProjectAlphaBackend,
-};
+const TemplateSet& linuxTemplateSet() {
+  static const TemplateSet set{linuxCards, "~/.config/Vornhall", linuxTextEditors};
+  return set;
+}
 
 }  // namespace vh

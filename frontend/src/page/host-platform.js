@@ -1,0 +1,16 @@
+// What the host says about itself beyond its version: its platform, whose wording the texts
+// take, and the folder that really holds the contexts.
+import { state } from './state.js';
+import { byId } from '../lib/dom.js';
+import { applyTranslations } from '../lib/i18n.js';
+
+export function applyHostInfo(info) {
+  if (typeof info?.platform === 'string' && info.platform !== state.platform) {
+    state.platform = info.platform;
+    applyTranslations();
+  }
+  const folder = byId('settings-storage-folder');
+  if (folder && typeof info?.storage_folder === 'string' && info.storage_folder !== '') {
+    folder.value = info.storage_folder;
+  }
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The engine over the real desktop and real processes of the test session, and the documents
+// its tests build.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/manager.h"
+#include "os/linux/desktop.h"
+#include "os/linux/launch_conventions.h"
+#include "os/linux/processes.h"
+#include "tests/fakes/fake_services.h"
+#include "tests/x11/support/x_session.h"
+
+namespace vh {
+
+// The real desktop, processes and clock; the services these steps never use are fakes.
+struct RealPlatform {
+  os::LinuxDesktop desktop;
+  os::LinuxProcesses processes;
+  testing::FakeShell shell;
+  testing::FakeProbe probe;
+  testing::FakeIcons icons;
+  testing::FakeHotkeys hotkeys;
+  SystemClock clock;
+  testing::FakeHealthProbes health;
+  os::LinuxLaunchConventions conventions;
+  testing::FakeUserFiles files;
+  testing::FakeDockerDesktop docker;
+  os::Platform platform() {
+    return {desktop, shell,  processes,   probe, icons, hotkeys,
+            clock,   health, conventions, files, docker};
+  }
+};
+
+inline LaunchStep step(int64_t number, std::string type, std::string executable,
+                       std::vector<std::string> arguments,
+                       std::optional<WindowRules> rules = std::nullopt) {
+  LaunchStep s;
+  s.Step = number;
+  s.Type = std::move(type);
+  s.Executable = std::move(executable);
+  s.Arguments = List<std::string>(std::move(arguments));
+  s.WindowRules = std::move(rules);
+  return s;
+}
+
+inline std::shared_ptr<Workspace> workspace(std::vector<LaunchStep> steps,
+                                            std::vector<TeardownStep> rules = {},
+                                            std::string id = "x11") {
+  auto ws = std::make_shared<Workspace>();
+  ws->WorkspaceID = std::move(id);
+  ws->Name = "Real windows";
+  ws->LaunchSequence = List<LaunchStep>(std::move(steps));
+  ws->TeardownSequence = List<TeardownStep>(std::move(rules));
+  return ws;
+}
+
+// Running, as opposed to gone or ended and waiting to be reaped.
+inline bool running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  auto close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+class EngineOnX11 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager.SetOnLog([this](const std::string& line) {
+      std::lock_guard lock(mu);
+      lines.push_back(line);
+    });
+  }
+  Result<void> activate(std::shared_ptr<const Workspace> ws) {
+    return manager.ActivateWorkspace(Cancellation::background(), std::move(ws));
+  }
+
+  RealPlatform real;
+  WorkspaceManager manager{real.platform()};
+  std::mutex mu;
+  std::vector<std::string> lines;
+};
+
+}  // namespace vh
