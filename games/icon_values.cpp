@@ -19,6 +19,14 @@ Result<std::string> steamAppIdFromValue(std::string_view value) {
   return appId;
 }
 
+Result<std::string> steamAppIdForLookup(std::string_view value) {
+  auto appId = steamAppIdFromValue(value);
+  if (!appId) return appId;
+  if (!std::all_of(appId->begin(), appId->end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return failf("invalid Steam app ID: {}", quote(*appId));
+  return appId;
+}
+
 Result<std::string> displayIconPath(std::string_view displayIcon) {
   std::string path(trimSpace(displayIcon.substr(0, displayIcon.find(','))));
   if (path.empty()) return fail("empty display icon path");

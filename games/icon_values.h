@@ -12,6 +12,9 @@ namespace vh::games {
 // A Steam app id from "570" or a "steam://" address ending in it: an address keeps only its
 // digits. Fails with "empty Steam app ID".
 Result<std::string> steamAppIdFromValue(std::string_view value);
+// The same, and only a number: the id becomes part of file and registry key names, where other
+// text could lead elsewhere. Fails with "invalid Steam app ID: %q" otherwise.
+Result<std::string> steamAppIdForLookup(std::string_view value);
 
 // The icon file of an uninstall entry's "DisplayIcon" value: the text before its first comma (an
 // icon index such as ",0"), trimmed; quotes stay. Fails with "empty display icon path".

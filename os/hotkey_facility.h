@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "base/error.h"
 
@@ -14,6 +15,15 @@ inline constexpr uint32_t MOD_ALT = 0x0001;
 inline constexpr uint32_t MOD_CONTROL = 0x0002;
 inline constexpr uint32_t MOD_SHIFT = 0x0004;
 inline constexpr uint32_t MOD_WIN = 0x0008;
+
+// Waits for a listener thread that was told to stop. From a notice on that thread itself, which
+// cannot wait for itself, the thread is let go and finishes after the notice.
+inline void finishListenerThread(std::thread& thread) {
+  if (thread.get_id() == std::this_thread::get_id())
+    thread.detach();
+  else
+    thread.join();
+}
 
 class HotkeyRegistration {
  public:

@@ -66,10 +66,8 @@ fs::path LinuxGameIcons::userDataHome() {
 }
 
 Result<std::string> LinuxGameIcons::GetSteamGameIconBase64(const std::string& value) {
-  auto appId = games::steamAppIdFromValue(value);
+  auto appId = games::steamAppIdForLookup(value);
   if (!appId) return appId;
-  // The id becomes part of a file name: only a number may.
-  if (!allDigits(*appId)) return failf("invalid Steam app ID: {}", quote(*appId));
   auto icon = largestSteamIcon(themeRoot_, *appId);
   if (!icon) return failf("steam icon not found for app ID: {}", *appId);
   auto png = readWholeFile(*icon);

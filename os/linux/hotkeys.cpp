@@ -118,11 +118,7 @@ class X11HotkeyRegistration final : public HotkeyRegistration {
     listener_->stopping.store(true);
     char byte = 1;
     (void)!write(listener_->wake.writeEnd.get(), &byte, 1);
-    // From a press notice (the listener's own thread) the thread finishes after the notice.
-    if (thread_.get_id() == std::this_thread::get_id())
-      thread_.detach();
-    else
-      thread_.join();
+    finishListenerThread(thread_);
   }
 
  private:

@@ -59,8 +59,8 @@ desktop_stop() {
   local pid
   for ((i = ${#desktop_pids[@]} - 1; i >= 0; i--)); do
     pid=${desktop_pids[i]}
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   done
   desktop_pids=()
 }

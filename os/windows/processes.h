@@ -1,0 +1,28 @@
+#pragma once
+// Processes on Windows: CreateProcessW with a PATHEXT search and command-line quoting, pipes for
+// captured streams, and the process list (Toolhelp) for ending programs by image name.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "os/processes.h"
+
+namespace vh::os {
+
+// May be used from any thread.
+class WindowsProcesses final : public Processes {
+ public:
+  Result<std::unique_ptr<ProcessHandle>> start(const StartOptions& options) override;
+  Result<std::unique_ptr<ProcessHandle>> open(ProcessId pid) override;
+  // Polite: WM_CLOSE to every top-level window of each matching process (what taskkill does
+  // without /F). Forced: TerminateProcess with exit code 1. The image name is compared without
+  // regard to letter case; the program's own process is never touched.
+  void endByImageName(const std::string& imageName, bool force) override;
+  std::vector<std::string> environment() override;
+  std::string ownExecutablePath() override;
+  // Along %PATH% with the extensions of %PATHEXT%.
+  Result<std::string> lookPath(const std::string& program) override;
+};
+
+}  // namespace vh::os

@@ -1,0 +1,20 @@
+#include "os/windows/wide_values.h"
+
+#include "os/windows/wide_text.h"
+
+namespace vh::os::win {
+
+Result<std::wstring> toWideString(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return fail("invalid argument");
+  return toWide(text);
+}
+
+std::filesystem::path utf8Path(std::string_view text) {
+  return std::filesystem::path(toWide(text));
+}
+
+std::string pathText(const std::filesystem::path& path) {
+  return toUtf8(path.native());
+}
+
+}  // namespace vh::os::win

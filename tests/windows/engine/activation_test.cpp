@@ -1,0 +1,128 @@
+// A whole activation on Wine through the engine: a workspace starts the test-window program and
+// Notepad, places both windows, and its teardown ends both programs.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+
+#include "base/text.h"
+#include "engine/manager.h"
+#include "os/windows/desktop.h"
+#include "os/windows/windows_platform.h"
+#include "tests/windows/support/wine_desktop.h"
+
+namespace vh {
+namespace {
+
+using namespace windowstest;
+
+LaunchStep step(int64_t number, std::string type, std::string executable,
+                std::vector<std::string> arguments,
+                std::optional<WindowRules> rules = std::nullopt) {
+  LaunchStep s;
+  s.Step = number;
+  s.Type = std::move(type);
+  s.Executable = std::move(executable);
+  s.Arguments = List<std::string>(std::move(arguments));
+  s.WindowRules = std::move(rules);
+  return s;
+}
+
+std::shared_ptr<Workspace> workspace(std::vector<LaunchStep> steps,
+                                     std::vector<TeardownStep> rules = {}) {
+  auto ws = std::make_shared<Workspace>();
+  ws->WorkspaceID = "wine";
+  ws->Name = "Real windows";
+  ws->LaunchSequence = List<LaunchStep>(std::move(steps));
+  ws->TeardownSequence = List<TeardownStep>(std::move(rules));
+  return ws;
+}
+
+class EngineOnWine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager.SetOnLog([this](const std::string& line) {
+      std::lock_guard lock(mu);
+      lines.push_back(line);
+    });
+  }
+  Result<void> activate(std::shared_ptr<const Workspace> ws) {
+    return manager.ActivateWorkspace(Cancellation::background(), std::move(ws));
+  }
+  std::string log() {
+    std::lock_guard lock(mu);
+    std::string all;
+    for (const auto& line : lines) all += line + "\n";
+    return all;
+  }
+
+  os::WindowsPlatform real;
+  WorkspaceManager manager{real.platform()};
+  std::mutex mu;
+  std::vector<std::string> lines;
+};
+
+TEST_F(EngineOnWine, WindowsArePlacedAndTeardownEndsTheirPrograms) {
+  auto ws = workspace({
+      step(1, "application", testWindowProgram(),
+           {"--title", "alpha window", "--x", "30", "--y", "30", "--width", "300", "--height",
+            "200"},
+           WindowRules{"", 1, 100, 50, 800, 500}),
+      step(2, "application", "notepad", {}, WindowRules{"Notepad", 1, 1000, 120, 640, 480}),
+  });
+  ASSERT_TRUE(activate(ws)) << log();
+  auto filed = manager.filedProcessIds("wine");
+  ASSERT_GE(filed.size(), 2u) << log();
+  os::ProcessId alpha = filed[0], editor = filed[1];
+  os::WindowsDesktop desktop;
+  os::WindowHandle alphaWindow = waitForWindowOf(alpha);
+  os::WindowHandle editorWindow = waitForWindowOf(editor);
+  ASSERT_NE(alphaWindow, 0u) << log();
+  ASSERT_NE(editorWindow, 0u) << log();
+
+  auto placed = [&] {
+    return desktop.GetWindowRect(alphaWindow).value_or(os::Rect{}) == os::Rect{100, 50, 900, 550} &&
+           desktop.GetWindowRect(editorWindow).value_or(os::Rect{}) ==
+               os::Rect{1000, 120, 1640, 600};
+  };
+  EXPECT_TRUE(waitUntil(placed, 20s)) << log();
+  manager.waitForTasks();  // the re-placements keep them there
+  EXPECT_TRUE(placed()) << log();
+  // Each program is filed when started and again when its window was found.
+  EXPECT_EQ(manager.filedProcessIds("wine").size(), 4u) << log();
+
+  ASSERT_TRUE(manager.TeardownActiveWorkspace());
+  EXPECT_TRUE(waitUntil([&] { return !processRunning(alpha) && !processRunning(editor); }));
+  EXPECT_EQ(manager.ActiveWorkspace(), nullptr);
+}
+
+TEST_F(EngineOnWine, FailingSynchronousCommandFailsTheActivationWithItsErrorText) {
+  auto ws = workspace(
+      {step(1, "background_process", testWindowProgram(), {"--stderr", "no luck", "--exit", "1"})});
+  ws->LaunchSequence[0].WaitForCompletion = true;
+  auto r = activate(ws);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message(),
+            "failed executing launch step 1: blocking background step failed: exit status 1 "
+            "(stderr: no luck)");
+}
+
+TEST_F(EngineOnWine, KillProcessRuleEndsNotepadByItsImageName) {
+  os::WindowsProcesses processes;
+  os::StartOptions notepad;
+  notepad.program = "notepad";
+  auto editor = processes.start(notepad);
+  ASSERT_TRUE(editor) << editor.error().message();
+  ASSERT_NE(waitForWindowOf((*editor)->pid()), 0u);
+
+  TeardownStep rule;
+  rule.Type = "kill_process";
+  rule.ProcessName = "C:\\windows\\system32\\NOTEPAD.EXE";  // reduced to its file name
+  ASSERT_TRUE(activate(workspace({}, {rule})));
+  ASSERT_TRUE(manager.TeardownActiveWorkspace());
+  EXPECT_TRUE(waitUntil([&] { return !processRunning((*editor)->pid()); }));
+}
+
+}  // namespace
+}  // namespace vh
