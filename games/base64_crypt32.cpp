@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "games/base64_check.h"
 #include "games/data_uri.h"
 
 namespace vh::games {
@@ -28,6 +29,23 @@ std::string base64Encode(std::string_view bytes) {
     encoded.append(part.data(), size);
   }
   return encoded;
+}
+
+std::optional<std::string> base64Decode(std::string_view text) {
+  // The system decoder also accepts line breaks and headers: the shared check keeps both
+  // platforms to the same strict form.
+  if (!isCanonicalBase64(text)) return std::nullopt;
+  DWORD size = 0;
+  auto length = static_cast<DWORD>(text.size());
+  if (!CryptStringToBinaryA(text.data(), length, CRYPT_STRING_BASE64, nullptr, &size, nullptr,
+                            nullptr))
+    return std::nullopt;
+  std::string bytes(size, '\0');
+  if (!CryptStringToBinaryA(text.data(), length, CRYPT_STRING_BASE64,
+                            reinterpret_cast<BYTE*>(bytes.data()), &size, nullptr, nullptr))
+    return std::nullopt;
+  bytes.resize(size);
+  return bytes;
 }
 
 }  // namespace vh::games

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "games/base64_check.h"
 #include "games/data_uri.h"
 
 namespace vh::games {
@@ -21,6 +22,19 @@ std::string base64Encode(std::string_view bytes) {
     encoded.append(part.data(), static_cast<size_t>(written));
   }
   return encoded;
+}
+
+std::optional<std::string> base64Decode(std::string_view text) {
+  if (!isCanonicalBase64(text)) return std::nullopt;
+  std::string bytes(text.size() / 4 * 3, '\0');
+  int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                                reinterpret_cast<const unsigned char*>(text.data()),
+                                static_cast<int>(text.size()));
+  if (written < 0) return std::nullopt;
+  // The decoder counts the padding as bytes; drop what the "=" signs stand for.
+  size_t padding = static_cast<size_t>(std::count(text.end() - 2, text.end(), '='));
+  bytes.resize(static_cast<size_t>(written) - padding);
+  return bytes;
 }
 
 }  // namespace vh::games

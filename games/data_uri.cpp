@@ -1,5 +1,9 @@
 #include "games/data_uri.h"
 
+#include <algorithm>
+
+#include "games/base64_check.h"
+
 namespace vh::games {
 
 std::string dataUri(std::string_view mimeType, std::string_view bytes) {
@@ -15,16 +19,19 @@ std::optional<DataUriContent> decodeDataUri(std::string_view uri) {
   if (comma == std::string_view::npos) return std::nullopt;
   std::string_view mime = uri.substr(scheme.size(), comma - scheme.size());
   std::string_view text = uri.substr(comma + marker.size());
-  if (text.empty() || text.size() % 4 != 0 || text.size() > (1u << 30)) return std::nullopt;
-  std::string bytes(text.size() / 4 * 3, '\0');
-  int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                reinterpret_cast<const unsigned char*>(text.data()),
-                                static_cast<int>(text.size()));
-  if (written < 0) return std::nullopt;
-  // The decoder counts the padding as bytes; drop what the "=" signs stand for.
-  size_t padding = static_cast<size_t>(std::count(text.end() - 2, text.end(), '='));
-  bytes.resize(static_cast<size_t>(written) - padding);
-  return DataUriContent{std::string(mime), std::move(bytes)};
+  auto bytes = base64Decode(text);
+  if (!bytes) return std::nullopt;
+  return DataUriContent{std::string(mime), std::move(*bytes)};
+}
+
+bool isCanonicalBase64(std::string_view text) {
+  if (text.empty() || text.size() % 4 != 0 || text.size() > (1u << 30)) return false;
+  size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
+  std::string_view body = text.substr(0, text.size() - padding);
+  return std::ranges::all_of(body, [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
+  });
 }
 
 }  // namespace vh::games

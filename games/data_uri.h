@@ -10,6 +10,10 @@ namespace vh::games {
 // Standard alphabet, padded, no line breaks.
 std::string base64Encode(std::string_view bytes);
 
+// The bytes of canonical Base64 (standard alphabet, padded, no line breaks); nothing for any
+// other text.
+std::optional<std::string> base64Decode(std::string_view text);
+
 // "data:<mime>;base64,<bytes in Base64>".
 std::string dataUri(std::string_view mimeType, std::string_view bytes);
 
