@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <random>
 
 #include <fmt/format.h>
@@ -31,14 +32,6 @@ std::string temporaryName(const fs::path& path) {
 
 }  // namespace
 
-Result<std::string> readWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::unexpected(pathError("open", path, errno ? errno : ENOENT));
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::unexpected(pathError("read", path, errno ? errno : EIO));
-  return content;
-}
-
 Result<std::string> readFileUpTo(const fs::path& path, uint64_t limit) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::unexpected(pathError("open", path, errno ? errno : ENOENT));
@@ -54,6 +47,12 @@ Result<std::string> readFileUpTo(const fs::path& path, uint64_t limit) {
   if (content.size() > limit)
     return fail(fmt::format("read {}: larger than {} bytes", path.string(), limit));
   return content;
+}
+
+// Read through the stream, never through its buffer directly: a read error (a process's /proc
+// file vanishing, a failing disk) then marks the stream bad instead of throwing.
+Result<std::string> readWholeFile(const fs::path& path) {
+  return readFileUpTo(path, std::numeric_limits<uint64_t>::max() - 1);
 }
 
 #ifdef _WIN32

@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "base/files.h"
+
 #include "base/text.h"
 
 namespace vh::os {
@@ -85,8 +87,8 @@ std::vector<std::string> runningProcessNames(int pid) {
   char target[PATH_MAX];
   ssize_t n = ::readlink((base + "exe").c_str(), target, sizeof target - 1);
   std::string executable = n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
-  std::ifstream cmdline(base + "cmdline", std::ios::binary);
-  std::string raw((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+  // A process may end while it is read: its files then read as empty.
+  std::string raw = readWholeFile(base + "cmdline").value_or("");
   std::vector<std::string> arguments;
   for (size_t begin = 0; begin < raw.size();) {
     size_t end = raw.find('\0', begin);

@@ -60,6 +60,17 @@ TEST(SafeWriteTest, MissingFileReadFails) {
   EXPECT_FALSE(readWholeFile(dir.path() / "absent.json"));
 }
 
+#ifndef _WIN32
+TEST(SafeWriteTest, AReadErrorIsAnErrorNotAnException) {
+  // Reading a process's memory from its start fails with EIO, as a /proc file of a process that
+  // ends mid-read fails with ESRCH.
+  auto read = readWholeFile("/proc/self/mem");
+  ASSERT_FALSE(read);
+  EXPECT_NE(read.error().message().find("read /proc/self/mem: "), std::string::npos)
+      << read.error().message();
+}
+#endif
+
 TEST(EngineLogTest, SinkGetsTheBareLineAndStandardErrorTheDatedOne) {
   EngineLog log;
   testing::LogCollector lines;

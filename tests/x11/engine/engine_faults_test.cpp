@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <future>
 
+#include "base/files.h"
 #include "tests/x11/engine/engine_on_x11.h"
 
 namespace vh {
@@ -50,8 +51,7 @@ std::vector<pid_t> processesWithArgument(const std::string& text) {
   for (const auto& entry : fs::directory_iterator("/proc")) {
     std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-    std::string cmdline((std::istreambuf_iterator<char>(in)), {});
+    std::string cmdline = vh::readWholeFile(entry.path() / "cmdline").value_or("");
     std::string argument;
     for (size_t start = 0, end; start < cmdline.size(); start = end + 1) {
       end = cmdline.find('\0', start);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files.h"
 #include "engine/manager.h"
 #include "os/linux/desktop.h"
 #include "os/linux/launch_conventions.h"
@@ -62,8 +63,7 @@ inline std::shared_ptr<Workspace> workspace(std::vector<LaunchStep> steps,
 
 // Running, as opposed to gone or ended and waiting to be reaped.
 inline bool running(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  std::string text = vh::readWholeFile("/proc/" + std::to_string(pid) + "/stat").value_or("");
   auto close = text.rfind(')');
   return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
 }
