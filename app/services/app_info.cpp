@@ -51,8 +51,10 @@ std::string buildText(std::string_view revision, const std::string& executablePa
 }
 
 AppInfo GetAppInfo(os::Processes& processes) {
-  return {versionFromConfiguration(build_info::kProjectConfiguration),
-          buildText(build_info::kGitRevision, processes.ownExecutablePath())};
+  return {.Version = versionFromConfiguration(build_info::kProjectConfiguration),
+          .Build = buildText(build_info::kGitRevision, processes.ownExecutablePath()),
+          .Platform = {},
+          .StorageFolder = {}};
 }
 
 }  // namespace vh

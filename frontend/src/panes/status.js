@@ -15,8 +15,7 @@ import {
 
 export const STATUS_INTERVAL_MS = 2000;
 // Docker's state changes seldom and slowly, and asking costs a `docker info` run: the timer asks
-// on every 15th tick (30 s after the timer starts, and every 30 s after); every other refresh
-// (start, activation, window shown again) asks, so the timer never repeats the question at once.
+// on every 15th tick (30 s); every other refresh (start, activation, window shown again) asks.
 export const DOCKER_EVERY_TICKS = 15;
 
 const changeListeners = [];
@@ -101,8 +100,9 @@ let ticks = 0;
 let stopWatching = null;
 
 function tick() {
+  const docker = ticks % DOCKER_EVERY_TICKS === 0;
   ticks += 1;
-  return refreshStatus({ docker: ticks % DOCKER_EVERY_TICKS === 0 });
+  return refreshStatus({ docker });
 }
 
 function schedule() {

@@ -130,19 +130,17 @@ describe('status timer', () => {
     expect(calls.active).toBe(4);
   });
 
-  it('asks Docker only every DOCKER_EVERY_TICKS ticks (the start-up refresh asked already) and when shown again', async () => {
+  it('asks Docker on the first tick, then once every DOCKER_EVERY_TICKS ticks, and when shown again', async () => {
     startStatusTimer();
-    await vi.advanceTimersByTimeAsync((DOCKER_EVERY_TICKS - 1) * STATUS_INTERVAL_MS);
-    expect(calls.docker).toBe(0);
     await vi.advanceTimersByTimeAsync(STATUS_INTERVAL_MS);
     expect(calls.docker).toBe(1);
-    await vi.advanceTimersByTimeAsync(DOCKER_EVERY_TICKS * STATUS_INTERVAL_MS);
+    await vi.advanceTimersByTimeAsync((DOCKER_EVERY_TICKS - 1) * STATUS_INTERVAL_MS);
+    expect(calls.docker).toBe(1);
+    await vi.advanceTimersByTimeAsync(STATUS_INTERVAL_MS);
     expect(calls.docker).toBe(2);
     setVisibility('hidden');
     setVisibility('visible');
     await vi.advanceTimersByTimeAsync(0);
-    expect(calls.docker).toBe(3);
-    await vi.advanceTimersByTimeAsync((DOCKER_EVERY_TICKS - 1) * STATUS_INTERVAL_MS);
     expect(calls.docker).toBe(3);
   });
 });

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <zip.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -296,6 +298,8 @@ TEST_F(BackupTest, ImportReplacesExistingFilesAndWritesInvalidDocumentsUnchanged
   EXPECT_EQ(registrations_, (std::map<std::string, std::string>{{"a", "Ctrl+Alt+9"}}));
 }
 
+// The archive is built with libzip, which only the Linux build has.
+#ifndef _WIN32
 TEST_F(BackupTest, LinksNeverCarryAnEntryOutOfTheFolder) {
   // A folder of the workspaces folder that links elsewhere, and an entry stored as a link.
   fs::path outside = temp_.path() / "outside";
@@ -324,6 +328,7 @@ TEST_F(BackupTest, LinksNeverCarryAnEntryOutOfTheFolder) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(workspaces_ / "link.json")));
   EXPECT_TRUE(fs::exists(workspaces_ / "plain.json"));
 }
+#endif
 
 TEST_F(BackupTest, AnUnreadableFileIsKeptAsideBeforeAnImportReplacesIt) {
   writeWorkspaceFile("a.json", "{ edited by hand");

@@ -259,7 +259,7 @@ class InstallTemplateTest : public ::testing::Test {
               registrations_[id] = hotkey;
               return fail("hotkey is already registered");  // always taken: must not matter
             },
-            log_.sink()};
+            log_.sink(), {}};
   }
 
   TempFolder temp_;

@@ -67,9 +67,10 @@ TEST(WindowsLaunchConventionsTest, TheCommandInterpreterSeesTheAddressAndRunsNot
     EXPECT_EQ(echoedByCommandInterpreter(commandInterpreterAddress(address)), address);
   // Windows expands variables before it removes carets, so "^%PATH^%" names no variable and the
   // text stays; Wine's cmd removes the carets first and expands %PATH%.
-  if (!testing::runningUnderWine())
+  if (!testing::runningUnderWine()) {
     EXPECT_EQ(echoedByCommandInterpreter(commandInterpreterAddress("https://a.example/%PATH%")),
               "https://a.example/%PATH%");
+  }
   EXPECT_EQ(echoedByCommandInterpreter(commandInterpreterAddress("https://a.example/\"&echo x")),
             "https://a.example/%22&echo%20x");
 }
