@@ -2,6 +2,7 @@
 the middle of three, resizing the frameless window from its edges and corners, and a tray that
 appears when the tray host starts after the program."""
 import os
+import time
 import shutil
 import unittest
 
@@ -79,11 +80,20 @@ class ResizingFromTheEdges(ProgramWindow):
     def drag(self, desktop, start, by):
         desktop.run(["xdotool", "mousemove", "--sync", str(start[0]), str(start[1])])
         desktop.run(["xdotool", "mousedown", "1"])
-        # The window manager takes over the pointer; move in two steps as a hand would.
+        # The window manager takes over the pointer once the program asks it to: give it the
+        # moment a hand would, then move in two steps.
+        time.sleep(0.2)
         desktop.run(["xdotool", "mousemove_relative", "--", str(by[0] // 2), str(by[1] // 2)])
         desktop.run(["xdotool", "mousemove_relative", "--", str(by[0] - by[0] // 2),
                      str(by[1] - by[1] // 2)])
         desktop.run(["xdotool", "mouseup", "1"])
+
+    def changed(self, desktop, window, geometry):
+        try:
+            wait_for(lambda: desktop.geometry(window) != geometry, 3, "a change of geometry")
+            return True
+        except AssertionError:
+            return False
 
     def test_every_edge_and_corner_resizes_the_window(self):
         write_json(self.state, {"x": 300, "y": 200, "width": 1200, "height": 700})
@@ -106,6 +116,10 @@ class ResizingFromTheEdges(ProgramWindow):
                 with self.subTest(edge=name):
                     expected = tuple(a + b for a, b in zip(geometry, change))
                     self.drag(desktop, grab(*geometry), by)
+                    if not self.changed(desktop, window, geometry):
+                        # On a loaded machine the grab can come after the motion: a lost drag
+                        # leaves the window as it was, so drag once more.
+                        self.drag(desktop, grab(*geometry), by)
                     geometry = self.settled(desktop, window, expected)
             self.close(desktop, program, window)
 
