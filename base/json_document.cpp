@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "base/text.h"
+
 namespace vh::json {
 
 // Recursive descent over the text; every failure gives up (the general parser then reads it).
@@ -131,8 +133,7 @@ class DocumentReader {
     e.type = Value::value_t::object;
     e.first = static_cast<uint32_t>(d_.members_.size());
     e.count = static_cast<uint32_t>(pendingMembers_.size() - start);
-    d_.members_.insert(d_.members_.end(),
-                       pendingMembers_.begin() + static_cast<ptrdiff_t>(start),
+    d_.members_.insert(d_.members_.end(), pendingMembers_.begin() + static_cast<ptrdiff_t>(start),
                        pendingMembers_.end());
     pendingMembers_.resize(start);
     return true;
@@ -198,24 +199,6 @@ class DocumentReader {
     return true;
   }
 
-  void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-
   bool readEscape(std::string& out) {
     if (atEnd()) return false;
     char c = text_[at_++];
@@ -249,7 +232,7 @@ class DocumentReader {
           if (!literal("\\u") || !readHex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
           cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
-        appendUtf8(out, cp);
+        vh::appendUtf8(out, static_cast<char32_t>(cp));
         return true;
       }
       default:

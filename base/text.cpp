@@ -35,6 +35,8 @@ std::pair<char32_t, size_t> decodeUtf8(std::string_view text, size_t i) {
   return {cp, length};
 }
 
+}  // namespace
+
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -52,6 +54,8 @@ void appendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
+
+namespace {
 
 bool isPrintable(char32_t cp) {
   if (cp < 0x20 || cp == 0x7F) return false;

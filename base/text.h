@@ -24,6 +24,9 @@ std::string listText(const std::vector<Error>& errors);
 std::string durationText(std::chrono::nanoseconds d);
 
 // ASCII and Unicode lower/upper casing of UTF-8 text (simple one-to-one mappings).
+// Appends the UTF-8 bytes of one code point.
+void appendUtf8(std::string& out, char32_t cp);
+
 std::string toLower(std::string_view text);
 std::string toUpper(std::string_view text);
 
