@@ -5,11 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <future>
-#include <memory>
-#include <optional>
-#include <thread>
 
+#include "base/deadline_call.h"
 #include "os/host_port.h"
 #include "os/linux/health_probes.h"
 #include "os/linux/unique_fd.h"
@@ -41,20 +38,6 @@ int connectBefore(const addrinfo& address, SteadyClock::time_point deadline) {
   }
 }
 
-// Runs the lookup on a thread of its own and waits for it until the deadline. getaddrinfo
-// cannot be interrupted, so a lookup that outlives the wait finishes alone and frees its
-// result.
-std::optional<Result<AddressList>> resolveBefore(const HostResolver& resolve, HostPort where,
-                                                 SteadyClock::time_point deadline) {
-  auto answer = std::make_shared<std::promise<Result<AddressList>>>();
-  auto future = answer->get_future();
-  std::thread([resolve, where = std::move(where), answer] {
-    answer->set_value(resolve(where.host, where.port));
-  }).detach();
-  if (future.wait_until(deadline) == std::future_status::timeout) return std::nullopt;
-  return future.get();
-}
-
 }  // namespace
 
 Result<AddressList> resolveHost(const std::string& host, const std::string& port) {
@@ -74,7 +57,9 @@ Result<void> LinuxHealthProbes::tcpConnect(const std::string& address,
   auto hostPort = splitHostPort(address);
   if (!hostPort) return failWrap("dial tcp", hostPort.error());
 
-  auto resolved = resolveBefore(resolve_, *hostPort, deadline);
+  auto resolved = callBefore(
+      [resolve = resolve_, where = *hostPort] { return resolve(where.host, where.port); },
+      deadline);
   if (!resolved) return failf("dial tcp: lookup {}: i/o timeout", address);
   if (!*resolved) return failf("dial tcp: lookup {}: {}", address, resolved->error().message());
   AddressList addresses = std::move(**resolved);

@@ -1,9 +1,9 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include <memory>
 #include <mutex>
 
+#include "base/deadline_call.h"
 #include "os/host_port.h"
 #include "os/windows/error_text.h"
 #include "os/windows/health_probes.h"
@@ -21,10 +21,6 @@ void startWinsockOnce() {
     WSAStartup(MAKEWORD(2, 2), &data);
   });
 }
-
-struct AddressListDeleter {
-  void operator()(ADDRINFOW* list) const { FreeAddrInfoW(list); }
-};
 
 struct SocketCloser {
   SOCKET socket;
@@ -62,6 +58,24 @@ int connectBefore(const ADDRINFOW& address, SteadyClock::time_point deadline) {
 
 }  // namespace
 
+void AddressListDeleter::operator()(addrinfoW* list) const {
+  FreeAddrInfoW(list);
+}
+
+Result<AddressList> resolveHost(const std::string& host, const std::string& port) {
+  startWinsockOnce();
+  ADDRINFOW hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_protocol = IPPROTO_TCP;
+  ADDRINFOW* found = nullptr;
+  std::wstring wideHost = toWide(host), widePort = toWide(port);
+  int resolved =
+      GetAddrInfoW(wideHost.empty() ? nullptr : wideHost.c_str(), widePort.c_str(), &hints, &found);
+  if (resolved != 0) return fail(windowsErrorText(static_cast<DWORD>(resolved)));
+  return AddressList(found);
+}
+
 Result<void> WindowsHealthProbes::tcpConnect(const std::string& address,
                                              std::chrono::milliseconds limit) {
   startWinsockOnce();
@@ -69,17 +83,12 @@ Result<void> WindowsHealthProbes::tcpConnect(const std::string& address,
   auto hostPort = splitHostPort(address);
   if (!hostPort) return failWrap("dial tcp", hostPort.error());
 
-  ADDRINFOW hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_protocol = IPPROTO_TCP;
-  ADDRINFOW* found = nullptr;
-  std::wstring host = toWide(hostPort->host), port = toWide(hostPort->port);
-  int resolved = GetAddrInfoW(host.empty() ? nullptr : host.c_str(), port.c_str(), &hints, &found);
-  if (resolved != 0)
-    return failf("dial tcp: lookup {}: {}", address,
-                 windowsErrorText(static_cast<DWORD>(resolved)));
-  std::unique_ptr<ADDRINFOW, AddressListDeleter> addresses(found);
+  auto resolved = callBefore(
+      [resolve = resolve_, where = *hostPort] { return resolve(where.host, where.port); },
+      deadline);
+  if (!resolved) return failf("dial tcp: lookup {}: i/o timeout", address);
+  if (!*resolved) return failf("dial tcp: lookup {}: {}", address, resolved->error().message());
+  AddressList addresses = std::move(**resolved);
 
   // Every resolved address is tried in turn within the one limit; the first error is reported.
   int firstError = 0;
