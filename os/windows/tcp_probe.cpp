@@ -3,7 +3,6 @@
 
 #include <mutex>
 
-#include "base/deadline_call.h"
 #include "os/host_port.h"
 #include "os/windows/error_text.h"
 #include "os/windows/health_probes.h"
@@ -83,16 +82,12 @@ Result<void> WindowsHealthProbes::tcpConnect(const std::string& address,
   auto hostPort = splitHostPort(address);
   if (!hostPort) return failWrap("dial tcp", hostPort.error());
 
-  auto resolved = callBefore(
-      [resolve = resolve_, where = *hostPort] { return resolve(where.host, where.port); },
-      deadline);
-  if (!resolved) return failf("dial tcp: lookup {}: i/o timeout", address);
-  if (!*resolved) return failf("dial tcp: lookup {}: {}", address, resolved->error().message());
-  AddressList addresses = std::move(**resolved);
+  auto addresses = lookUpBefore(resolve_, *hostPort, address, deadline);
+  if (!addresses) return std::unexpected(addresses.error());
 
   // Every resolved address is tried in turn within the one limit; the first error is reported.
   int firstError = 0;
-  for (const ADDRINFOW* a = addresses.get(); a; a = a->ai_next) {
+  for (const ADDRINFOW* a = addresses->get(); a; a = a->ai_next) {
     int error = connectBefore(*a, deadline);
     if (error == 0) return {};
     if (firstError == 0) firstError = error;
