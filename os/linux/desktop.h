@@ -57,10 +57,6 @@ class LinuxDesktop final : public Desktop {
   std::string displayName_;
   std::once_flag listenerStarted_;
   std::unique_ptr<x11::WindowChangeListener> listener_;
-  // The owner of each listed window: a window id is handed out by the connection of the client
-  // that made the window, so it cannot change owner. Entries of windows no longer listed go.
-  std::mutex ownersMu_;
-  std::map<WindowHandle, ProcessId> owners_;
 };
 
 }  // namespace vh::os
