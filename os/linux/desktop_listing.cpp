@@ -24,8 +24,10 @@ Result<std::vector<WindowFacts>> LinuxDesktop::listPlaceableWindows() {
 }
 
 x11::WindowChangeListener* LinuxDesktop::listener() {
-  std::call_once(listenerStarted_,
-                 [this] { listener_ = WindowChangeListener::start(displayName_); });
+  std::call_once(listenerStarted_, [this] {
+    listener_ = WindowChangeListener::start(displayName_);
+    startedListener_ = listener_.get();
+  });
   return listener_.get();
 }
 

@@ -64,6 +64,11 @@ std::optional<std::vector<WindowFacts>> WindowChangeListener::windows() {
   return snapshot_.windows();
 }
 
+ProcessId WindowChangeListener::knownOwner(Window window) {
+  std::lock_guard lock(readMu_);
+  return snapshot_.ownerOf(window);
+}
+
 bool WindowChangeListener::isNotice(const XEvent& event) const {
   switch (event.type) {
     case MapNotify:

@@ -133,6 +133,11 @@ void WindowSnapshot::readTitlesAndOwners() {
     if (known_[w].pid == 0) known_[w].pid = pidFromServer(display_, w);
 }
 
+ProcessId WindowSnapshot::ownerOf(Window window) const {
+  auto it = known_.find(window);
+  return it == known_.end() ? 0 : it->second.pid;
+}
+
 std::vector<WindowFacts> WindowSnapshot::windows() const {
   std::vector<WindowFacts> facts;
   facts.reserve(order_.size());

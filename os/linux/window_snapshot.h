@@ -31,6 +31,8 @@ class WindowSnapshot {
   bool listed() const { return listed_; }
   // Every managed window, front to back.
   std::vector<WindowFacts> windows() const;
+  // The owner of a listed window; 0 when unknown.
+  ProcessId ownerOf(Window window) const;
 
  private:
   struct Known {
