@@ -21,7 +21,7 @@ using IOErrorHandler = int (*)(Display*);
 
 // Recursive: closing a connection under the lock may deliver a last error to the handler.
 std::recursive_mutex displaysMutex;
-std::set<Display*> ourDisplays;  // guarded by displaysMutex
+std::set<Display*> ourDisplays;   // guarded by displaysMutex
 std::set<Display*> lostDisplays;  // ours whose server went away; guarded by displaysMutex
 std::atomic<ErrorHandler> previousHandler{nullptr};
 std::atomic<IOErrorHandler> previousIOHandler{nullptr};
@@ -97,10 +97,8 @@ std::optional<Display*> takeIdleDisplay(const std::string& displayName) {
   return std::nullopt;
 }
 
+// Nothing is sent here: the thread may be ending with the program, after its server.
 void keepOrClose(const std::string& displayName, Display* display) {
-  // Errors of requests still on their way are read now, with no trap set, so that they cannot
-  // land in the trap of the connection's next thread.
-  if (!isLost(display)) XSync(display, False);
   std::lock_guard lock(displaysMutex);
   if (!lostDisplays.count(display) && idleDisplays.size() < keptConnections) {
     idleDisplays.emplace_back(displayName, display);
@@ -172,6 +170,9 @@ Result<Display*> threadDisplay(const std::string& displayName) {
     connections.byName.erase(it);
   }
   if (auto idle = takeIdleDisplay(displayName)) {
+    // Errors of the last thread's requests still on their way are read now, with no trap set,
+    // so that they cannot land in a trap of this thread.
+    XSync(*idle, False);
     connections.byName[displayName] = *idle;
     return *idle;
   }
