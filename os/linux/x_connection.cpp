@@ -173,8 +173,11 @@ Result<Display*> threadDisplay(const std::string& displayName) {
     // Errors of the last thread's requests still on their way are read now, with no trap set,
     // so that they cannot land in a trap of this thread.
     XSync(*idle, False);
-    connections.byName[displayName] = *idle;
-    return *idle;
+    if (!isLost(*idle)) {
+      connections.byName[displayName] = *idle;
+      return *idle;
+    }
+    closeDisplay(*idle);
   }
   auto display = openDisplay(displayName);
   if (display) connections.byName[displayName] = *display;
