@@ -1,17 +1,8 @@
 # Writes a C++ source that embeds every file of the built page (PAGE_DIR) into the program, with
 # the assembler's .incbin so that large files cost no compile time. Run with cmake -P.
-#   -DPAGE_DIR=<frontend/dist> -DOUTPUT=<generated .cpp> [-DPE_COFF=ON for Windows programs]
+#   -DPAGE_DIR=<frontend/dist> -DOUTPUT=<generated .cpp>
 if(NOT EXISTS "${PAGE_DIR}/index.html")
   message(FATAL_ERROR "embed_page: ${PAGE_DIR}/index.html is missing; build the page first")
-endif()
-
-# Read-only data and the way back to code, as the object format names them.
-if(PE_COFF)
-  set(data_section ".section .rdata,\\\"dr\\\"")
-  set(code_section ".text")
-else()
-  set(data_section ".section .rodata")
-  set(code_section ".previous")
 endif()
 
 file(GLOB_RECURSE files RELATIVE "${PAGE_DIR}" "${PAGE_DIR}/*")
@@ -36,8 +27,18 @@ endforeach()
 file(WRITE "${OUTPUT}" "// Generated from the built page; do not edit.
 #include \"app/page/page_assets.h\"
 
-__asm__(\"${data_section}\\n\"
-${asm}    \"${code_section}\\n\");
+// PE has neither .rodata nor .previous; the compiler emits a section directive before the code
+// that follows anyway, so going back to .text there is safe.
+#ifdef _WIN32
+#define VH_PAGE_SECTION \".section .rdata,\\\"dr\\\"\\n\"
+#define VH_PAGE_SECTION_END \".text\\n\"
+#else
+#define VH_PAGE_SECTION \".section .rodata\\n\"
+#define VH_PAGE_SECTION_END \".previous\\n\"
+#endif
+
+__asm__(VH_PAGE_SECTION
+${asm}    VH_PAGE_SECTION_END);
 
 ${decls}
 namespace vh::page {

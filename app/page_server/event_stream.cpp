@@ -30,6 +30,11 @@ void EventStream::unsubscribe(const std::shared_ptr<Subscriber>& subscriber) {
   std::erase(subscribers_, subscriber);
 }
 
+size_t EventStream::subscriberCount() {
+  std::lock_guard lock(mu_);
+  return subscribers_.size();
+}
+
 void EventStream::publish(const std::string& name, const json::Value& data) {
   json::Value event = json::Value::object();
   event["event"] = name;

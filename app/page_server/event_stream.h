@@ -41,6 +41,7 @@ class EventStream {
   void unsubscribe(const std::shared_ptr<Subscriber>& subscriber);
   // Sends {"event": name, "data": data} to every subscriber.
   void publish(const std::string& name, const json::Value& data);
+  size_t subscriberCount();
 
  private:
   std::mutex mu_;

@@ -27,16 +27,6 @@ using tcp = asio::ip::tcp;
 using Request = http::request<http::string_body>;
 using Response = http::response<http::string_body>;
 
-// The largest request body: a saved workspace carries its icons as data URIs.
-constexpr size_t maxBodyBytes = 16 * 1024 * 1024;
-constexpr size_t maxHeaderBytes = 16 * 1024;
-// A client gets this long to send a whole request (and an idle connection is closed after it),
-// and to take an answer, so a slow or stalled client cannot hold a connection forever.
-constexpr auto requestTimeout = std::chrono::seconds(30);
-constexpr auto writeTimeout = std::chrono::seconds(30);
-// A quiet event stream sends a comment this often: it keeps the stream alive through anything
-// that closes idle connections, and a write to a client that left ends the stream.
-constexpr auto idleCommentEvery = std::chrono::seconds(5);
 // Threads that run operations: enough for the page's calls while an activation runs.
 constexpr int callThreads = 16;
 constexpr std::string_view tokenName = "vornhall_token";
@@ -94,16 +84,18 @@ Reply errorReply(int status, const std::string& message) {
 
 struct ServerState {
   ServerState(const OperationTable& operations, EventStream& events, std::string token,
-              Routes routes)
+              Routes routes, Limits limits)
       : operations(operations),
         events(events),
         token(std::move(token)),
-        routes(std::move(routes)) {}
+        routes(std::move(routes)),
+        limits(limits) {}
 
   const OperationTable& operations;
   EventStream& events;
   std::string token;
   Routes routes;
+  Limits limits;
   std::vector<std::string> names = operationNames(operations);
   // "127.0.0.1:<port>" once bound: the only Host a request may name.
   std::string host;
@@ -131,9 +123,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void readRequest() {
     parser_.emplace();
-    parser_->header_limit(maxHeaderBytes);
-    parser_->body_limit(maxBodyBytes);
-    stream_.expires_after(requestTimeout);
+    parser_->header_limit(state_.limits.maxHeaderBytes);
+    parser_->body_limit(state_.limits.maxBodyBytes);
+    stream_.expires_after(state_.limits.requestTimeout);
     http::async_read(
         stream_, buffer_, *parser_,
         [self = shared_from_this()](beast::error_code error, size_t) { self->onRequest(error); });
@@ -245,7 +237,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void send(Response answer) {
     response_ = std::move(answer);
-    stream_.expires_after(writeTimeout);
+    stream_.expires_after(state_.limits.writeTimeout);
     http::async_write(stream_, response_,
                       [self = shared_from_this()](beast::error_code error, size_t) {
                         if (error) return;
@@ -271,7 +263,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     eventsHead_->set(http::field::cache_control, "no-store");
     eventsHead_->chunked(true);
     headWriter_.emplace(*eventsHead_);
-    stream_.expires_after(writeTimeout);
+    stream_.expires_after(state_.limits.writeTimeout);
     http::async_write_header(stream_, *headWriter_,
                              [self = shared_from_this()](beast::error_code error, size_t) {
                                if (!error) self->writeEvents(": connected\n\n");
@@ -280,7 +272,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void writeEvents(std::string text) {
     pending_ = std::move(text);
-    stream_.expires_after(writeTimeout);
+    stream_.expires_after(state_.limits.writeTimeout);
     asio::async_write(stream_, http::make_chunk(asio::buffer(pending_)),
                       [self = shared_from_this()](beast::error_code error, size_t) {
                         if (!error) self->nextEvents();
@@ -293,7 +285,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     for (auto& message : subscriber_->take()) text += message;
     if (!text.empty()) return writeEvents(std::move(text));
     stream_.expires_never();
-    idle_.expires_after(idleCommentEvery);
+    idle_.expires_after(state_.limits.idleCommentEvery);
     idle_.async_wait([self = shared_from_this()](beast::error_code error) {
       // Woken early (the timer cancelled) when a message was queued.
       if (error == asio::error::operation_aborted) return self->nextEvents();
@@ -329,9 +321,9 @@ void ServerState::accept() {
 }
 
 PageServer::PageServer(const OperationTable& operations, EventStream& events, std::string token,
-                       Routes routes)
-    : state_(
-          std::make_unique<ServerState>(operations, events, std::move(token), std::move(routes))) {}
+                       Routes routes, Limits limits)
+    : state_(std::make_unique<ServerState>(operations, events, std::move(token), std::move(routes),
+                                           limits)) {}
 
 PageServer::~PageServer() {
   stop();

@@ -29,6 +29,7 @@
 // files or the event stream. bind() and run() are called once, from one thread; stop() from any
 // thread, also before run().
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,10 +58,24 @@ struct Routes {
   std::map<std::string, std::function<Reply(const std::string& body)>> posts;
 };
 
+// What one client may cost the server. The defaults suit the page; tests shorten the times.
+struct Limits {
+  // A saved workspace carries its icons as data URIs.
+  size_t maxBodyBytes = 16 * 1024 * 1024;
+  size_t maxHeaderBytes = 16 * 1024;
+  // For a whole request (an idle kept-alive connection is closed after it too), and for a client
+  // to take an answer: a slow or stalled client cannot hold a connection forever.
+  std::chrono::milliseconds requestTimeout{30'000};
+  std::chrono::milliseconds writeTimeout{30'000};
+  // A quiet event stream sends a comment this often: it keeps the stream alive through anything
+  // that closes idle connections, and a write to a client that left ends the stream.
+  std::chrono::milliseconds idleCommentEvery{5'000};
+};
+
 class PageServer {
  public:
   PageServer(const OperationTable& operations, EventStream& events, std::string token,
-             Routes routes = {});
+             Routes routes = {}, Limits limits = {});
   // Stops and waits for calls still running.
   ~PageServer();
   PageServer(const PageServer&) = delete;
