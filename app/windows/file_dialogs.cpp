@@ -43,7 +43,11 @@ std::wstring filterBlock(const std::vector<FileFilter>& filters) {
   return block;
 }
 
-std::string saveFileDialog(const DialogOptions& options) { return runDialog(options, true); }
-std::string openFileDialog(const DialogOptions& options) { return runDialog(options, false); }
+std::string saveFileDialog(const DialogOptions& options) {
+  return runDialog(options, true);
+}
+std::string openFileDialog(const DialogOptions& options) {
+  return runDialog(options, false);
+}
 
 }  // namespace vh::windows

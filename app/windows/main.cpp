@@ -99,11 +99,11 @@ fs::path profileFolder() {
 
 vh::windows::PageWindow::Opener opener(bool noBrowser) {
   if (!noBrowser) return vh::windows::browserOpener(profileFolder());
-  return [](const std::string& address,
-            const vh::windows::WindowGeometry&) -> std::optional<DWORD> {
-    vh::windows::printOut("page window: " + address + "\n");
-    return std::nullopt;
-  };
+  return
+      [](const std::string& address, const vh::windows::WindowGeometry&) -> std::optional<DWORD> {
+        vh::windows::printOut("page window: " + address + "\n");
+        return std::nullopt;
+      };
 }
 
 vh::windows::NotificationTray::MenuReader menuPrinter(bool noBrowser) {
@@ -156,14 +156,14 @@ int runProgram(vh::App& app, vh::windows::SingleInstance& instance, const Option
        .exit = [&] { PostThreadMessageW(mainThread, WM_QUIT, 0, 0); }},
       catalogues(), menuPrinter(options.noBrowser));
 
-  instance.listen([&](const std::vector<std::string>& words,
-                      vh::windows::SingleInstance::Reply reply) {
-    Command handed = vh::cli::parseCommandLine(words, textsOf(app));
-    if (vh::cli::needsRunningProgram(handed.kind)) return answerLater(app, handed, reply);
-    if (handed.kind == CommandKind::Open) window->show();
-    // Help, version and mistakes were answered by the start that handed over.
-    reply({});
-  });
+  instance.listen(
+      [&](const std::vector<std::string>& words, vh::windows::SingleInstance::Reply reply) {
+        Command handed = vh::cli::parseCommandLine(words, textsOf(app));
+        if (vh::cli::needsRunningProgram(handed.kind)) return answerLater(app, handed, reply);
+        if (handed.kind == CommandKind::Open) window->show();
+        // Help, version and mistakes were answered by the start that handed over.
+        reply({});
+      });
   std::thread([&] {
     app.startup(*framework, &tray);
     PostThreadMessageW(mainThread, startedMessage, 0, 0);

@@ -74,8 +74,8 @@ bool NotificationTray::create() {
   RegisterClassExW(&windowClass);
   // A top-level window that is never shown: unlike a message-only window it hears the
   // taskbar's "TaskbarCreated" broadcast, after which the icon is added again.
-  HWND window = CreateWindowExW(0, trayWindowClass, L"Vornhall", WS_OVERLAPPED, 0, 0, 0, 0,
-                                nullptr, nullptr, instance, this);
+  HWND window = CreateWindowExW(0, trayWindowClass, L"Vornhall", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                                nullptr, instance, this);
   if (window == nullptr) return false;
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
   icon_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(iconResource), IMAGE_ICON,
@@ -142,8 +142,7 @@ void NotificationTray::showMenu() {
   GetCursorPos(&cursor);
   // Without the foreground the menu would not close when the user clicks elsewhere.
   SetForegroundWindow(window);
-  TrackPopupMenu(menu_, TPM_RIGHTBUTTON | TPM_BOTTOMALIGN, cursor.x, cursor.y, 0, window,
-                 nullptr);
+  TrackPopupMenu(menu_, TPM_RIGHTBUTTON | TPM_BOTTOMALIGN, cursor.x, cursor.y, 0, window, nullptr);
   PostMessageW(window, WM_NULL, 0, 0);
 }
 

@@ -55,8 +55,7 @@ class NotificationTray final : public Tray {
   void showMenu();
   void command(UINT id);
   std::vector<std::string> menuTitles() const;
-  static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam);
+  static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   Actions actions_;
   tray::CatalogueSource catalogues_;

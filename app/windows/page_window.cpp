@@ -41,7 +41,8 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
   return FALSE;
 }
 
-std::optional<DWORD> startProcess(const fs::path& program, const std::vector<std::string>& arguments) {
+std::optional<DWORD> startProcess(const fs::path& program,
+                                  const std::vector<std::string>& arguments) {
   auto commandLine = os::win::buildCommandLine(os::toUtf8(program.wstring()), arguments);
   if (!commandLine) return std::nullopt;
   std::wstring wide = os::toWide(*commandLine);
@@ -59,7 +60,9 @@ std::optional<DWORD> startProcess(const fs::path& program, const std::vector<std
 }  // namespace
 
 PageWindow::PageWindow(std::string address, Opener opener)
-    : address_(std::move(address)), opener_(std::move(opener)), geometry_(centredOnWorkArea(1600, 1000)) {}
+    : address_(std::move(address)),
+      opener_(std::move(opener)),
+      geometry_(centredOnWorkArea(1600, 1000)) {}
 
 HWND PageWindow::findWindowLocked() {
   if (window_ != nullptr && IsWindow(window_)) return window_;
@@ -119,14 +122,17 @@ WindowGeometry PageWindow::geometry() {
   return geometry_;
 }
 
-void PageWindow::remember() { (void)geometry(); }
+void PageWindow::remember() {
+  (void)geometry();
+}
 
 void PageWindow::setSize(int width, int height) {
   std::lock_guard lock(mu_);
   geometry_.width = width;
   geometry_.height = height;
   if (HWND window = findWindowLocked())
-    SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | os::SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, 0, 0, width, height,
+                 SWP_NOMOVE | os::SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PageWindow::setPosition(int x, int y) {

@@ -142,8 +142,8 @@ int SingleInstance::forward(const std::vector<std::string>& words) {
       // The running program may bring its window to the front, which Windows allows only to the
       // process with the user's last input, or to one that process allows.
       AllowSetForegroundWindow(owner);
-      delivered = sendBlock(target, wordsMarker, packWords(words),
-                            reinterpret_cast<WPARAM>(answerWindow));
+      delivered =
+          sendBlock(target, wordsMarker, packWords(words), reinterpret_cast<WPARAM>(answerWindow));
     }
     if (!delivered) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -176,8 +176,9 @@ LRESULT CALLBACK SingleInstance::windowProcedure(HWND window, UINT message, WPAR
     auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     if (data->dwData != wordsMarker) return FALSE;
     // The sender waits for this return: the words are handled once it has come back.
-    auto* handOver = new HandOver{unpackWords({static_cast<const char*>(data->lpData), data->cbData}),
-                                  reinterpret_cast<HWND>(wParam)};
+    auto* handOver =
+        new HandOver{unpackWords({static_cast<const char*>(data->lpData), data->cbData}),
+                     reinterpret_cast<HWND>(wParam)};
     if (!PostMessageW(window, handOverMessage, 0, reinterpret_cast<LPARAM>(handOver))) {
       delete handOver;
       return FALSE;

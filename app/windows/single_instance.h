@@ -36,8 +36,7 @@ class SingleInstance {
   bool listen(Handler handler);
 
  private:
-  static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam);
+  static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   os::win::OwnedHandle mutex_;
   HWND window_ = nullptr;

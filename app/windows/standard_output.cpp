@@ -1,5 +1,8 @@
 #include "app/windows/standard_output.h"
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <mutex>
 
@@ -24,13 +27,21 @@ void write(FILE* stream, std::string_view text) {
 }  // namespace
 
 void connectStandardOutput() {
-  if (hasHandle(STD_OUTPUT_HANDLE) || hasHandle(STD_ERROR_HANDLE)) return;
-  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
-  (void)std::freopen("CONOUT$", "w", stdout);
-  (void)std::freopen("CONOUT$", "w", stderr);
+  if (!hasHandle(STD_OUTPUT_HANDLE) && !hasHandle(STD_ERROR_HANDLE) &&
+      AttachConsole(ATTACH_PARENT_PROCESS)) {
+    (void)std::freopen("CONOUT$", "w", stdout);
+    (void)std::freopen("CONOUT$", "w", stderr);
+  }
+  // Lines end in "\n" alone, as on Linux: a reader of the address must not find a "\r" in it.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 }
 
-void printOut(std::string_view text) { write(stdout, text); }
-void printError(std::string_view text) { write(stderr, text); }
+void printOut(std::string_view text) {
+  write(stdout, text);
+}
+void printError(std::string_view text) {
+  write(stderr, text);
+}
 
 }  // namespace vh::windows

@@ -24,11 +24,21 @@ std::pair<int, int> WindowsFramework::windowPosition() {
   return {geometry.x, geometry.y};
 }
 
-void WindowsFramework::setWindowSize(int width, int height) { window_.setSize(width, height); }
-void WindowsFramework::setWindowPosition(int x, int y) { window_.setPosition(x, y); }
-void WindowsFramework::centerWindow() { window_.centre(); }
-void WindowsFramework::showWindow() { window_.show(); }
-void WindowsFramework::minimiseWindow() { window_.minimise(); }
+void WindowsFramework::setWindowSize(int width, int height) {
+  window_.setSize(width, height);
+}
+void WindowsFramework::setWindowPosition(int x, int y) {
+  window_.setPosition(x, y);
+}
+void WindowsFramework::centerWindow() {
+  window_.centre();
+}
+void WindowsFramework::showWindow() {
+  window_.show();
+}
+void WindowsFramework::minimiseWindow() {
+  window_.minimise();
+}
 
 void WindowsFramework::quit() {
   if (closing_) closing_();

@@ -5,7 +5,8 @@
 ;
 ; Defines given by the build: PROGRAM (vornhall.exe), ICON, VERSION (1.2.2), FILE_VERSION
 ; (1.2.2.0), OUTFILE.
-Unicode true
+; A 64-bit setup for a 64-bit program: it needs no 32-bit subsystem.
+Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
@@ -26,6 +27,7 @@ VIAddVersionKey "CompanyName" "Vornhall"
 VIAddVersionKey "FileDescription" "Vornhall Setup"
 VIAddVersionKey "FileVersion" "${FILE_VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "LegalCopyright" "Vornhall"
 
 Page directory
 Page instfiles

@@ -10,11 +10,11 @@ int wmain(int argc, wchar_t** argv) {
   using namespace vh::windows;
   if (argc != 2) return 2;
   std::wstring_view item = argv[1];
-  UINT command = item == L"open"       ? trayOpen
+  UINT command = item == L"open"       ? UINT{trayOpen}
                  : item == L"manual"   ? trayManual
                  : item == L"settings" ? traySettings
                  : item == L"exit"     ? trayExit
-                                       : 0;
+                                       : UINT{0};
   if (command == 0) return 2;
   HWND window = FindWindowW(trayWindowClass, nullptr);
   if (window == nullptr) return 1;

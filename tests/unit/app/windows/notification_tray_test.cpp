@@ -51,7 +51,8 @@ TEST(NotificationTray, MenuIsRelabelledInTheLanguageAskedFor) {
   tray.setup();
   EXPECT_EQ(readings.next(0), (Titles{"Öffnen", "Handbuch", "Einstellungen", "-", "Beenden"}));
   const std::vector<std::pair<std::string, Titles>> cases = {
-      {"pt-BR", {"Abrir", "Manual", "Definições", "-", "Sair"}},
+      {"es", {"Abrir", "Manual", "Configuración", "-", "Salir"}},
+      {"nl", {"Openen", "Handleiding", "Instellingen", "-", "Afsluiten"}},
       {"pl", {"Otwórz", "Instrukcja", "Ustawienia", "-", "Wyjdź"}},
       // Anything that is not one of the other tables reads English.
       {"pt", {"Open", "Manual", "Settings", "-", "Exit"}},
@@ -68,7 +69,13 @@ TEST(NotificationTray, ExitRunsOnceHoweverOftenItIsChosen) {
   std::condition_variable exited;
   int exits = 0, opens = 0;
   MenuReadings readings;
-  NotificationTray tray({.open = [&] { std::lock_guard lock(mu); ++opens; },
+  NotificationTray tray({.open =
+                             [&] {
+                               std::lock_guard lock(mu);
+                               ++opens;
+                             },
+                         .manual = [] {},
+                         .settings = [] {},
                          .exit =
                              [&] {
                                std::lock_guard lock(mu);
