@@ -33,8 +33,9 @@ void connectStandardOutput() {
     (void)std::freopen("CONOUT$", "w", stderr);
   }
   // Lines end in "\n" alone, as on Linux: a reader of the address must not find a "\r" in it.
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
+  // Started without any (from the Start menu) the streams have no descriptor to set.
+  for (FILE* stream : {stdout, stderr})
+    if (_fileno(stream) >= 0) _setmode(_fileno(stream), _O_BINARY);
 }
 
 void printOut(std::string_view text) {
