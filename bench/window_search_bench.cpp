@@ -1,7 +1,8 @@
 // One window search over 30 and over 100 windows on a private Xvfb + openbox desktop: our
-// findWindowHandle on the program's open connection against `xdotool search --onlyvisible
-// --name`, the usual command-line way, on the same desktop. The window searched for is the
-// backmost, so both walk every window. Ends with each figure and the ratio of the two.
+// findWindowHandle (the listing kept from the desktop's notices, one round trip) against
+// `xdotool search --onlyvisible --name`, the usual command-line way, on the same desktop. The
+// window searched for is the backmost, so both walk every window. Ends with each figure and the
+// ratio of the two.
 
 #include <benchmark/benchmark.h>
 

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -57,10 +58,8 @@ class LinuxDesktop final : public Desktop {
   std::string displayName_;
   std::once_flag listenerStarted_;
   std::unique_ptr<x11::WindowChangeListener> listener_;
-  // The owner of each listed window: a window id is handed out by the connection of the client
-  // that made the window, so it cannot change owner. Entries of windows no longer listed go.
-  std::mutex ownersMu_;
-  std::map<WindowHandle, ProcessId> owners_;
+  // The listener once started, for calls that use it only when it is there.
+  std::atomic<x11::WindowChangeListener*> startedListener_{nullptr};
 };
 
 }  // namespace vh::os

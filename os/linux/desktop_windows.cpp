@@ -72,6 +72,9 @@ Result<std::string> LinuxDesktop::GetWindowText(WindowHandle window) {
 }
 
 ProcessId LinuxDesktop::GetWindowThreadProcessId(WindowHandle window) {
+  // A window a search has just listed needs no round trip.
+  if (auto* l = startedListener_.load())
+    if (ProcessId known = l->knownOwner(window)) return known;
   Display* d = display();
   if (!d) return 0;
   ErrorTrap trap(d);

@@ -24,16 +24,13 @@ std::unique_ptr<WindowChangeListener> WindowChangeListener::start(const std::str
 WindowChangeListener::WindowChangeListener(Display* display, int stopFd)
     : display_(display),
       stopFd_(stopFd),
-      clientList_(atom(display, "_NET_CLIENT_LIST")),
-      clientListStacking_(atom(display, "_NET_CLIENT_LIST_STACKING")),
-      name_(atom(display, "_NET_WM_NAME")),
-      legacyName_(XA_WM_NAME),
       state_(atom(display, "_NET_WM_STATE")),
-      desktop_(atom(display, "_NET_WM_DESKTOP")) {
-  // Map and configure notices of the frames come from the root's substructure; the client
-  // list from the root's properties.
+      desktop_(atom(display, "_NET_WM_DESKTOP")),
+      snapshot_(display) {
+  // Map and configure notices of the frames come from the root's substructure; the stacking
+  // order from the root's properties; titles from each client's (the snapshot asks for those).
   XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask | SubstructureNotifyMask);
-  watchClients();
+  snapshot_.refresh();
   // Selected before anyone reads changes(), so no notice after that read is missed.
   XSync(display_, False);
   thread_ = std::thread([this] { run(); });
@@ -57,12 +54,19 @@ bool WindowChangeListener::waitForChange(uint64_t since, std::chrono::nanosecond
   return changed_.wait_for(lock, limit, [&] { return changes_ != since; });
 }
 
-void WindowChangeListener::watchClients() {
-  auto clients = longProperty(display_, DefaultRootWindow(display_), "_NET_CLIENT_LIST", XA_WINDOW);
-  if (!clients) return;
-  // A window that is gone by now raises an error that our handler drops.
-  for (unsigned long window : *clients) XSelectInput(display_, window, PropertyChangeMask);
-  XFlush(display_);
+std::optional<std::vector<WindowFacts>> WindowChangeListener::windows() {
+  std::lock_guard lock(readMu_);
+  // The server sends a notice before the reply to any later request: after this every change
+  // made before the search is in the event queue.
+  XSync(display_, False);
+  absorbEvents();
+  if (!snapshot_.listed()) return std::nullopt;
+  return snapshot_.windows();
+}
+
+ProcessId WindowChangeListener::knownOwner(Window window) {
+  std::lock_guard lock(readMu_);
+  return snapshot_.ownerOf(window);
 }
 
 bool WindowChangeListener::isNotice(const XEvent& event) const {
@@ -70,31 +74,37 @@ bool WindowChangeListener::isNotice(const XEvent& event) const {
     case MapNotify:
     case ConfigureNotify:
       return true;
-    case PropertyNotify: {
-      Atom changed = event.xproperty.atom;
-      return changed == clientList_ || changed == clientListStacking_ || changed == name_ ||
-             changed == legacyName_ || changed == state_ || changed == desktop_;
-    }
+    case PropertyNotify:
+      return event.xproperty.atom == state_ || event.xproperty.atom == desktop_;
     default:
       return false;
   }
 }
 
-void WindowChangeListener::run() {
-  pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {stopFd_, POLLIN, 0}};
-  for (;;) {
-    bool noticed = false;
+void WindowChangeListener::absorbEvents() {
+  bool noticed = false;
+  // Reading what changed takes round trips, during which more events may arrive.
+  while (XPending(display_) > 0) {
     while (XPending(display_) > 0) {
       XEvent event;
       XNextEvent(display_, &event);
-      if (!isNotice(event)) continue;
-      noticed = true;
-      if (event.type == PropertyNotify && event.xproperty.atom == clientList_) watchClients();
+      if (event.type == PropertyNotify) noticed |= snapshot_.note(event.xproperty);
+      noticed |= isNotice(event);
     }
-    if (noticed) {
-      std::lock_guard lock(mu_);
-      ++changes_;
-      changed_.notify_all();
+    snapshot_.refresh();
+  }
+  if (!noticed) return;
+  std::lock_guard lock(mu_);
+  ++changes_;
+  changed_.notify_all();
+}
+
+void WindowChangeListener::run() {
+  pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {stopFd_, POLLIN, 0}};
+  for (;;) {
+    {
+      std::lock_guard lock(readMu_);
+      absorbEvents();
     }
     if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
     if (fds[1].revents) return;

@@ -3,7 +3,10 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -18,7 +21,7 @@ using IOErrorHandler = int (*)(Display*);
 
 // Recursive: closing a connection under the lock may deliver a last error to the handler.
 std::recursive_mutex displaysMutex;
-std::set<Display*> ourDisplays;  // guarded by displaysMutex
+std::set<Display*> ourDisplays;   // guarded by displaysMutex
 std::set<Display*> lostDisplays;  // ours whose server went away; guarded by displaysMutex
 std::atomic<ErrorHandler> previousHandler{nullptr};
 std::atomic<IOErrorHandler> previousIOHandler{nullptr};
@@ -38,13 +41,26 @@ bool isLost(Display* display) {
   return lostDisplays.count(display) > 0;
 }
 
+// Atoms belong to the server and are the same on every connection to it: learnt once per
+// process. Keyed by display string and name; forgotten when a server goes away.
+std::mutex atomsMutex;
+std::map<std::string, Atom> knownAtoms;  // guarded by atomsMutex
+
+void forgetAtoms() {
+  std::lock_guard lock(atomsMutex);
+  knownAtoms.clear();
+}
+
 // A lost server connection (the session ended) makes our calls fail instead of ending the
 // program; other connections (the window toolkit's) keep the behaviour their owner chose,
 // which ends the program, and the log says why first.
 int handleIOError(Display* display) {
   if (isOurs(display)) {
-    std::lock_guard lock(displaysMutex);
-    lostDisplays.insert(display);
+    {
+      std::lock_guard lock(displaysMutex);
+      lostDisplays.insert(display);
+    }
+    forgetAtoms();
     return 0;
   }
   writeStandardErrorLine(
@@ -64,11 +80,38 @@ void installHandler() {
   if (currentIO != handleIOError) previousIOHandler.store(currentIO);
 }
 
-// The calling thread's connections, closed when the thread ends.
+// Connections of ended threads, kept for the next thread that needs one: a task that finds and
+// places a window would otherwise open a connection and learn its atoms again, several round
+// trips before its first move. Guarded by displaysMutex.
+constexpr size_t keptConnections = 8;
+std::vector<std::pair<std::string, Display*>> idleDisplays;
+
+std::optional<Display*> takeIdleDisplay(const std::string& displayName) {
+  std::lock_guard lock(displaysMutex);
+  for (auto it = idleDisplays.begin(); it != idleDisplays.end(); ++it) {
+    if (it->first != displayName) continue;
+    Display* display = it->second;
+    idleDisplays.erase(it);
+    return display;
+  }
+  return std::nullopt;
+}
+
+// Nothing is sent here: the thread may be ending with the program, after its server.
+void keepOrClose(const std::string& displayName, Display* display) {
+  std::lock_guard lock(displaysMutex);
+  if (!lostDisplays.count(display) && idleDisplays.size() < keptConnections) {
+    idleDisplays.emplace_back(displayName, display);
+    return;
+  }
+  closeDisplay(display);
+}
+
+// The calling thread's connections, kept for other threads or closed when the thread ends.
 struct ThreadConnections {
   std::map<std::string, Display*> byName;
   ~ThreadConnections() {
-    for (auto& [name, display] : byName) closeDisplay(display);
+    for (auto& [name, display] : byName) keepOrClose(name, display);
   }
 };
 
@@ -126,6 +169,16 @@ Result<Display*> threadDisplay(const std::string& displayName) {
     closeDisplay(it->second);
     connections.byName.erase(it);
   }
+  if (auto idle = takeIdleDisplay(displayName)) {
+    // Errors of the last thread's requests still on their way are read now, with no trap set,
+    // so that they cannot land in a trap of this thread.
+    XSync(*idle, False);
+    if (!isLost(*idle)) {
+      connections.byName[displayName] = *idle;
+      return *idle;
+    }
+    closeDisplay(*idle);
+  }
   auto display = openDisplay(displayName);
   if (display) connections.byName[displayName] = *display;
   return display;
@@ -161,7 +214,16 @@ std::string ErrorTrap::message() const {
 }
 
 Atom atom(Display* display, const char* name) {
-  return XInternAtom(display, name, False);
+  std::string key = std::string(DisplayString(display)) + '\n' + name;
+  {
+    std::lock_guard lock(atomsMutex);
+    if (auto it = knownAtoms.find(key); it != knownAtoms.end()) return it->second;
+  }
+  Atom value = XInternAtom(display, name, False);
+  if (value == None) return value;
+  std::lock_guard lock(atomsMutex);
+  knownAtoms.emplace(std::move(key), value);
+  return value;
 }
 
 std::optional<std::vector<unsigned long>> longProperty(Display* display, Window window,

@@ -18,8 +18,9 @@
 
 namespace vh::os::x11 {
 
-// The calling thread's connection to `displayName` (empty: $DISPLAY), opened on first use and
-// closed when the thread ends; an error when the server cannot be reached.
+// The calling thread's connection to `displayName` (empty: $DISPLAY), opened on first use (or
+// taken over from a thread that ended) and kept for another thread when this one ends; an error
+// when the server cannot be reached.
 Result<Display*> threadDisplay(const std::string& displayName);
 
 // Opens a connection owned by the caller (close it with closeDisplay), for a thread that

@@ -40,14 +40,63 @@ TEST(JsonDocumentTest, ReadsWhatTheGeneralParserReadsTheSameWay) {
   for (const char* text : texts) expectSameAsGeneralParser(text);
 }
 
+// Strings are scanned eight bytes at a time: a byte that needs care must be seen wherever it
+// falls in a block, and at the ragged end.
+TEST(JsonDocumentTest, BytesThatNeedCareAreSeenAtEveryPlaceOfAString) {
+  struct Case {
+    std::string raw, written;
+  };
+  const Case cases[] = {
+      {"\"", "\\\""},      {"\\", "\\\\"},      {"<", "\\u003c"},    {">", "\\u003e"},
+      {"&", "\\u0026"},    {"\x01", "\\u0001"}, {"\x1f", "\\u001f"}, {"\n", "\\n"},
+      {"\xff", "\\ufffd"}, {"é", "é"},          {"\x7f", "\x7f"},    {" ", " "},
+  };
+  for (const auto& c : cases) {
+    for (size_t at = 0; at <= 17; ++at) {
+      SCOPED_TRACE(testing::Message()
+                   << "byte " << int(static_cast<unsigned char>(c.raw[0])) << " at " << at);
+      std::string before(at, 'a'), after(17 - at, 'b');
+      std::string written = "\"" + before + c.written + after + "\"";
+      EXPECT_EQ(json::write(json::Value(before + c.raw + after)), written);
+      if (c.raw == "\xff") continue;  // written as U+FFFD: it does not read back the same
+      expectSameAsGeneralParser(written);
+      auto read = json::Document::parse(written);
+      ASSERT_TRUE(read);
+      EXPECT_EQ(json::toValue(read->root()), json::Value(before + c.raw + after));
+    }
+  }
+  // Raw control bytes are not allowed inside a string, wherever they are.
+  for (size_t at = 0; at <= 17; ++at)
+    EXPECT_FALSE(json::Document::parse("\"" + std::string(at, 'a') + "\x01" + "bb\""));
+}
+
 TEST(JsonDocumentTest, LeavesEverythingElseToTheGeneralParser) {
   const char* texts[] = {
-      "",      "   ",         "{",          "{\"a\" 1}",  "{\"a\": 1,}", "[1 2]",    "[01]",
-      "[1.]",  "[.5]",        "[+1]",       "[-]",        "[1e]",        "[truex]", "{1: 2}",
-      "nul",   "\"\\x\"",     "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"a\nb\"",
-      "\"\xff\"", "\"\xc0\xaf\"", "\"\xed\xa0\x80\"",  // invalid UTF-8: overlong, surrogate
-      "\xEF\xBB\xBF{}",  // a byte-order mark: the general parser's business
-      "1e400",  // no finite double
+      "",
+      "   ",
+      "{",
+      "{\"a\" 1}",
+      "{\"a\": 1,}",
+      "[1 2]",
+      "[01]",
+      "[1.]",
+      "[.5]",
+      "[+1]",
+      "[-]",
+      "[1e]",
+      "[truex]",
+      "{1: 2}",
+      "nul",
+      "\"\\x\"",
+      "\"\\ud800\"",
+      "\"\\udc00\"",
+      "\"\\ud800\\u0041\"",
+      "\"a\nb\"",
+      "\"\xff\"",
+      "\"\xc0\xaf\"",
+      "\"\xed\xa0\x80\"",  // invalid UTF-8: overlong, surrogate
+      "\xEF\xBB\xBF{}",    // a byte-order mark: the general parser's business
+      "1e400",             // no finite double
   };
   for (const char* text : texts) EXPECT_FALSE(json::Document::parse(text)) << text;
   EXPECT_FALSE(json::Document::parse(std::string(1001, '[') + std::string(1001, ']')));

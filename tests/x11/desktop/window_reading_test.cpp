@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "base/text.h"
 #include "os/linux/desktop.h"
@@ -86,6 +88,54 @@ TEST(LinuxWindowListing, ListsEveryManagedWindowWithTheTitleAndOwnerOfTheOneWind
   }
   EXPECT_EQ(findWindowHandle(desktop, 0, "minimised"), minimised.window());
   EXPECT_EQ(findWindowHandle(desktop, elsewhere.pid(), ""), elsewhere.window());
+}
+
+// The listing is kept between searches from the desktop's notices; a change another client made
+// just before a search must show in it all the same.
+TEST(LinuxWindowListing, ShowsEveryChangeMadeBeforeTheSearchAtOnce) {
+  LinuxDesktop desktop;
+  auto alpha = std::make_unique<TestWindow>(TestWindowOptions{.title = "alpha"});
+  auto beta = std::make_unique<TestWindow>(TestWindowOptions{.title = "beta", .x = 500});
+  const Window a = alpha->window(), b = beta->window();
+  ASSERT_NE(a, 0u);
+  ASSERT_NE(b, 0u);
+  auto titleOf = [&](Window w) -> std::string {
+    auto listed = desktop.listPlaceableWindows();
+    if (!listed) return "<no listing>";
+    for (const auto& facts : *listed)
+      if (facts.handle == w) return facts.title;
+    return "<not listed>";
+  };
+  auto frontOf = [&](Window x, Window y) {
+    auto listed = desktop.listPlaceableWindows().value_or(std::vector<WindowFacts>{});
+    for (const auto& facts : listed)
+      if (facts.handle == x || facts.handle == y) return facts.handle;
+    return Window{0};
+  };
+  EXPECT_EQ(titleOf(a), "alpha");
+
+  // Renamed from this test's own connection: the server has the new title when XSync returns,
+  // microseconds before the search, long before a notice could have been read on its own.
+  Display* d = session().display();
+  for (const char* title : {"alpha renamed", "alpha again"}) {
+    XChangeProperty(d, a, XInternAtom(d, "_NET_WM_NAME", False),
+                    XInternAtom(d, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title), std::strlen(title));
+    XSync(d, False);
+    EXPECT_EQ(titleOf(a), title);
+  }
+  for (Window front : {a, b, a}) {
+    xdotool({"windowactivate", "--sync", std::to_string(front)});
+    EXPECT_EQ(frontOf(a, b), front);
+  }
+  TestWindow gamma({.title = "gamma", .x = 800});
+  ASSERT_NE(gamma.window(), 0u);
+  EXPECT_EQ(titleOf(gamma.window()), "gamma");
+  EXPECT_EQ(findWindowHandle(desktop, gamma.pid(), ""), gamma.window());
+
+  // A closed window leaves the listing (the window manager drops it in steps of its own).
+  beta.reset();
+  EXPECT_TRUE(waitUntil([&] { return titleOf(b) == "<not listed>"; }));
 }
 
 TEST(LinuxWindowReading, TitlesComeFromEitherNamePropertyAndAreCappedAt511Units) {
