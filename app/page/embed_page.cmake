@@ -27,8 +27,18 @@ endforeach()
 file(WRITE "${OUTPUT}" "// Generated from the built page; do not edit.
 #include \"app/page/page_assets.h\"
 
-__asm__(\".section .rodata\\n\"
-${asm}    \".previous\\n\");
+// PE has neither .rodata nor .previous; the compiler emits a section directive before the code
+// that follows anyway, so going back to .text there is safe.
+#ifdef _WIN32
+#define VH_PAGE_SECTION \".section .rdata,\\\"dr\\\"\\n\"
+#define VH_PAGE_SECTION_END \".text\\n\"
+#else
+#define VH_PAGE_SECTION \".section .rodata\\n\"
+#define VH_PAGE_SECTION_END \".previous\\n\"
+#endif
+
+__asm__(VH_PAGE_SECTION
+${asm}    VH_PAGE_SECTION_END);
 
 ${decls}
 namespace vh::page {

@@ -9,6 +9,9 @@ BUILD = os.environ.get("VORNHALL_BUILD", os.path.join(ROOT, "build", "dev"))
 PROGRAM = os.path.join(BUILD, "app", "gtk", "vornhall")
 AUTOMATION_PROGRAM = os.path.join(BUILD, "app", "gtk", "vornhall-automation")
 TESTHOST = os.path.join(BUILD, "app", "testhost", "vornhall-testhost")
+# The Windows build's test host, run under Wine by the Windows layer.
+WINDOWS_BUILD = os.environ.get("VORNHALL_WINDOWS_BUILD", os.path.join(ROOT, "build", "mingw"))
+WINDOWS_TESTHOST = os.path.join(WINDOWS_BUILD, "app", "testhost", "vornhall-testhost.exe")
 ARTIFACTS = os.path.join(BUILD, "e2e-artifacts")
 
 
@@ -66,6 +69,12 @@ def write_json(path, value):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         json.dump(value, f)
+
+
+def log_lines(path):
+    """The engine's lines in a host's standard-error copy ("YYYY/MM/DD hh:mm:ss <line>")."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return [line.rstrip("\r\n")[20:] for line in f if re.match(r"\d{4}/\d\d/\d\d ", line)]
 
 
 def window_pid(desktop, window):

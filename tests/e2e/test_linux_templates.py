@@ -14,7 +14,7 @@ import unittest
 import urllib.request
 
 from desktop import Desktop, temporary_home, wait_for
-from harness import BUILD, TESTHOST, require
+from harness import BUILD, TESTHOST, log_lines, require
 
 WINDOW = os.path.join(BUILD, "tests", "x11", "vornhall-test-window")
 LINE = re.compile(r"^vornhall-testhost listening on (http://127\.0\.0\.1:\d+)/\?token=([0-9a-f]{32})\n$")
@@ -73,12 +73,6 @@ def call(base, token, operation, *args):
                                      headers={"X-Vornhall-Token": token}, method="POST")
     with urllib.request.urlopen(request, timeout=60) as response:
         return json.loads(response.read())["result"]
-
-
-def log_lines(path):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        # The engine's standard-error copy: "YYYY/MM/DD hh:mm:ss <line>".
-        return [line.rstrip("\n")[20:] for line in f if re.match(r"\d{4}/\d\d/\d\d ", line)]
 
 
 class LinuxTemplates(unittest.TestCase):

@@ -17,12 +17,28 @@ LINE = re.compile(r"^vornhall-testhost listening on http://127\.0\.0\.1:(\d+)/\?
 
 
 class TestHost(unittest.TestCase):
+    """The test host's routes as a client sees them. A subclass runs the same tests against the
+    Windows build under Wine by starting another program (start_host, stop_host) and naming
+    local paths the way that program reads them (host_path)."""
+
     @classmethod
-    def setUpClass(cls):
+    def start_host(cls):
         require(TESTHOST)
         cls.home, env = temporary_home()
         cls.desktop = Desktop().__enter__()
-        cls.host = cls.desktop.start([TESTHOST], env=env, stdout=subprocess.PIPE, text=True)
+        return cls.desktop.start([TESTHOST], env=env, stdout=subprocess.PIPE, text=True)
+
+    @classmethod
+    def stop_host(cls):
+        cls.desktop.__exit__(None, None, None)
+
+    @classmethod
+    def host_path(cls, path):
+        return path
+
+    @classmethod
+    def setUpClass(cls):
+        cls.host = cls.start_host()
         cls.line = cls.host.stdout.readline()
         match = LINE.match(cls.line)
         if not match:
@@ -32,7 +48,8 @@ class TestHost(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.desktop.__exit__(None, None, None)
+        cls.stop_host()
+        cls.host.stdout.close()
 
     def request(self, method, path, body=None, token="header", headers=None):
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30)
@@ -156,7 +173,8 @@ class TestHost(unittest.TestCase):
         response, _ = self.request("POST", "/test/dialogs", "not json")
         self.assertEqual(response.status, 400)
         target = os.path.join(self.home, "backup.zip")
-        response, _ = self.request("POST", "/test/dialogs", {"save": target, "open": ""})
+        response, _ = self.request("POST", "/test/dialogs",
+                                   {"save": self.host_path(target), "open": ""})
         self.assertEqual(response.status, 200)
         status, body = self.call("ExportWorkspaces")
         if status == 404:

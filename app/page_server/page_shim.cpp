@@ -1,8 +1,8 @@
-#include "app/testhost/page_shim.h"
+#include "app/page_server/page_shim.h"
 
 #include "base/json.h"
 
-namespace vh::testhost {
+namespace vh::page_server {
 namespace {
 
 constexpr std::string_view kShim = R"JS((() => {
@@ -67,4 +67,4 @@ std::string pageWithShim(std::string_view indexHtml, const std::vector<std::stri
   return page;
 }
 
-}  // namespace vh::testhost
+}  // namespace vh::page_server
