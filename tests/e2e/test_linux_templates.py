@@ -11,6 +11,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+import urllib.error
 import urllib.request
 
 from desktop import Desktop, temporary_home, wait_for
@@ -71,8 +72,11 @@ def start_host(desktop, env):
 def call(base, token, operation, *args):
     request = urllib.request.Request(f"{base}/call/{operation}", data=json.dumps(list(args)).encode(),
                                      headers={"X-Vornhall-Token": token}, method="POST")
-    with urllib.request.urlopen(request, timeout=60) as response:
-        return json.loads(response.read())["result"]
+    try:
+        with urllib.request.urlopen(request, timeout=60) as response:
+            return json.loads(response.read())["result"]
+    except urllib.error.HTTPError as error:
+        raise AssertionError(f"{operation} answered {error.code}: {error.read().decode()}") from None
 
 
 class LinuxTemplates(unittest.TestCase):
