@@ -5,7 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "app/services/build_info.h"
+#include "app/services/build_revision.h"
+#include "app/services/project_configuration.h"
 #include "base/local_time.h"
 
 namespace vh {
@@ -52,7 +53,7 @@ std::string buildText(std::string_view revision, const std::string& executablePa
 
 AppInfo GetAppInfo(os::Processes& processes) {
   return {.Version = versionFromConfiguration(build_info::kProjectConfiguration),
-          .Build = buildText(build_info::kGitRevision, processes.ownExecutablePath()),
+          .Build = buildText(buildRevision(), processes.ownExecutablePath()),
           .Platform = {},
           .StorageFolder = {}};
 }

@@ -1,5 +1,5 @@
-# Writes the build information header. Run at every build (cmake -P) so the revision follows
-# the checkout; configure_file leaves the header untouched when nothing changed, so nothing is
+# Writes the source of the build revision. Run at every build (cmake -P) so the revision follows
+# the checkout; configure_file leaves the file untouched when nothing changed, so nothing is
 # recompiled then.
 #   INPUT, OUTPUT, SOURCE_DIR, PROJECT_VERSION, GIT_EXECUTABLE (may be empty)
 set(GIT_REVISION "Unknown")

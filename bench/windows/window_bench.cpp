@@ -106,7 +106,8 @@ void activation(int rounds) {
 
 }  // namespace
 
-int main() {
+// -municode: the wide entry point.
+int wmain() {
   windowSearch(30, 200);
   activation(5);
   return 0;

@@ -5,10 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <future>
-#include <memory>
-#include <optional>
-#include <thread>
 
 #include "os/host_port.h"
 #include "os/linux/health_probes.h"
@@ -41,20 +37,6 @@ int connectBefore(const addrinfo& address, SteadyClock::time_point deadline) {
   }
 }
 
-// Runs the lookup on a thread of its own and waits for it until the deadline. getaddrinfo
-// cannot be interrupted, so a lookup that outlives the wait finishes alone and frees its
-// result.
-std::optional<Result<AddressList>> resolveBefore(const HostResolver& resolve, HostPort where,
-                                                 SteadyClock::time_point deadline) {
-  auto answer = std::make_shared<std::promise<Result<AddressList>>>();
-  auto future = answer->get_future();
-  std::thread([resolve, where = std::move(where), answer] {
-    answer->set_value(resolve(where.host, where.port));
-  }).detach();
-  if (future.wait_until(deadline) == std::future_status::timeout) return std::nullopt;
-  return future.get();
-}
-
 }  // namespace
 
 Result<AddressList> resolveHost(const std::string& host, const std::string& port) {
@@ -74,14 +56,12 @@ Result<void> LinuxHealthProbes::tcpConnect(const std::string& address,
   auto hostPort = splitHostPort(address);
   if (!hostPort) return failWrap("dial tcp", hostPort.error());
 
-  auto resolved = resolveBefore(resolve_, *hostPort, deadline);
-  if (!resolved) return failf("dial tcp: lookup {}: i/o timeout", address);
-  if (!*resolved) return failf("dial tcp: lookup {}: {}", address, resolved->error().message());
-  AddressList addresses = std::move(**resolved);
+  auto addresses = lookUpBefore(resolve_, *hostPort, address, deadline);
+  if (!addresses) return std::unexpected(addresses.error());
 
   // Every resolved address is tried in turn within the one limit; the first error is reported.
   int firstError = 0;
-  for (const addrinfo* a = addresses.get(); a; a = a->ai_next) {
+  for (const addrinfo* a = addresses->get(); a; a = a->ai_next) {
     int error = connectBefore(*a, deadline);
     if (error == 0) return {};
     if (firstError == 0) firstError = error;

@@ -1,15 +1,40 @@
 #pragma once
 // Health probes over WinHTTP (HTTP) and Winsock (TCP).
 
+#include <functional>
+#include <memory>
+
 #include "os/health_probes.h"
+
+// Winsock's address list (ADDRINFOW), named here without the Winsock headers, which must come
+// before <windows.h> wherever they are included.
+struct addrinfoW;
 
 namespace vh::os {
 
+struct AddressListDeleter {
+  void operator()(addrinfoW* list) const;
+};
+using AddressList = std::unique_ptr<addrinfoW, AddressListDeleter>;
+
+// Resolves a host and port for a TCP connection: the addresses, or the reason it failed.
+using HostResolver =
+    std::function<Result<AddressList>(const std::string& host, const std::string& port)>;
+
+// GetAddrInfoW, with the system's error texts.
+Result<AddressList> resolveHost(const std::string& host, const std::string& port);
+
 class WindowsHealthProbes final : public HealthProbes {
  public:
+  explicit WindowsHealthProbes(HostResolver resolve = resolveHost) : resolve_(std::move(resolve)) {}
   // WinHTTP verifies certificates itself; redirects are followed by it, at most 10.
   Result<long> httpGetStatus(const std::string& url, std::chrono::milliseconds budget) override;
+  // The name lookup counts inside the limit: a lookup still running then is left to finish
+  // on its own and the probe fails with a timeout.
   Result<void> tcpConnect(const std::string& address, std::chrono::milliseconds limit) override;
+
+ private:
+  HostResolver resolve_;
 };
 
 }  // namespace vh::os

@@ -61,6 +61,10 @@ Result<long> exchange(const UrlParts& url, DWORD timeout) {
                                             WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                             url.secure ? WINHTTP_FLAG_SECURE : 0));
   if (!request) return fail(lastWinHttpError());
+  // The wait for the response headers has a timeout of its own, 90 s on Windows and none under
+  // Wine; the session's receive timeout does not cover it.
+  WinHttpSetOption(request.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &timeout,
+                   sizeof timeout);
   // Up to 10 redirects, also from https to http as on Linux; certificates stay verified (no
   // SECURITY_FLAG_IGNORE_* is ever set).
   DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS, redirects = 10;

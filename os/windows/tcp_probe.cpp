@@ -1,7 +1,6 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include <memory>
 #include <mutex>
 
 #include "os/host_port.h"
@@ -21,10 +20,6 @@ void startWinsockOnce() {
     WSAStartup(MAKEWORD(2, 2), &data);
   });
 }
-
-struct AddressListDeleter {
-  void operator()(ADDRINFOW* list) const { FreeAddrInfoW(list); }
-};
 
 struct SocketCloser {
   SOCKET socket;
@@ -62,6 +57,24 @@ int connectBefore(const ADDRINFOW& address, SteadyClock::time_point deadline) {
 
 }  // namespace
 
+void AddressListDeleter::operator()(addrinfoW* list) const {
+  FreeAddrInfoW(list);
+}
+
+Result<AddressList> resolveHost(const std::string& host, const std::string& port) {
+  startWinsockOnce();
+  ADDRINFOW hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_protocol = IPPROTO_TCP;
+  ADDRINFOW* found = nullptr;
+  std::wstring wideHost = toWide(host), widePort = toWide(port);
+  int resolved =
+      GetAddrInfoW(wideHost.empty() ? nullptr : wideHost.c_str(), widePort.c_str(), &hints, &found);
+  if (resolved != 0) return fail(windowsErrorText(static_cast<DWORD>(resolved)));
+  return AddressList(found);
+}
+
 Result<void> WindowsHealthProbes::tcpConnect(const std::string& address,
                                              std::chrono::milliseconds limit) {
   startWinsockOnce();
@@ -69,21 +82,12 @@ Result<void> WindowsHealthProbes::tcpConnect(const std::string& address,
   auto hostPort = splitHostPort(address);
   if (!hostPort) return failWrap("dial tcp", hostPort.error());
 
-  ADDRINFOW hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_protocol = IPPROTO_TCP;
-  ADDRINFOW* found = nullptr;
-  std::wstring host = toWide(hostPort->host), port = toWide(hostPort->port);
-  int resolved = GetAddrInfoW(host.empty() ? nullptr : host.c_str(), port.c_str(), &hints, &found);
-  if (resolved != 0)
-    return failf("dial tcp: lookup {}: {}", address,
-                 windowsErrorText(static_cast<DWORD>(resolved)));
-  std::unique_ptr<ADDRINFOW, AddressListDeleter> addresses(found);
+  auto addresses = lookUpBefore(resolve_, *hostPort, address, deadline);
+  if (!addresses) return std::unexpected(addresses.error());
 
   // Every resolved address is tried in turn within the one limit; the first error is reported.
   int firstError = 0;
-  for (const ADDRINFOW* a = addresses.get(); a; a = a->ai_next) {
+  for (const ADDRINFOW* a = addresses->get(); a; a = a->ai_next) {
     int error = connectBefore(*a, deadline);
     if (error == 0) return {};
     if (firstError == 0) firstError = error;

@@ -9,7 +9,7 @@ import unittest
 
 from desktop import Desktop, temporary_home, wait_for
 from process_tree import stat_fields
-from harness import (AUTOMATION_PROGRAM, PROGRAM, require, tray_menu_labels, window_pid,
+from harness import (AUTOMATION_PROGRAM, PROGRAM, ROOT, require, tray_menu_labels, window_pid,
                      write_json)
 from webdriver import WebDriver
 
@@ -178,6 +178,17 @@ class ActivationFromATerminal(unittest.TestCase):
         wait_for(lambda: ended(terminal_pid), 20, "the terminal to end")
         listing = json.loads(self.session.run(PROGRAM, "list", "--json").stdout)
         self.assertIsNone(listing["active"])
+
+
+class VersionOfTheProgram(unittest.TestCase):
+    def test_version_names_the_revision_the_program_was_built_from(self):
+        require(PROGRAM)
+        head = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", "HEAD"],
+                              capture_output=True, text=True, check=True).stdout.strip()
+        answer = subprocess.run([PROGRAM, "--version"], capture_output=True, text=True,
+                                timeout=30)
+        self.assertEqual(answer.returncode, 0, answer.stderr)
+        self.assertRegex(answer.stdout, r"^vornhall [0-9.]+ \(build " + head + r"\)\n$")
 
 
 class LauncherFromThePage(unittest.TestCase):

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/commands.h"
+#include "tests/unit/support/host_paths.h"
 
 namespace vh {
 namespace {
@@ -28,22 +29,28 @@ TEST(ComposeCommandTest, RecognisesComposeInvocations) {
 }
 
 TEST(ComposeCommandTest, ComposeFolderFromTheFirstFileOption) {
-  const std::string cwd = std::filesystem::current_path().string();
+  using testing::hostPath;
+  const std::filesystem::path cwd = std::filesystem::current_path();
   struct Case {
     std::vector<std::string> arguments;
     std::string folder;
   };
-  const std::vector<Case> cases = {
-      {{"compose", "-f", "/srv/app/docker-compose.yml", "up"}, "/srv/app"},
-      {{"--file", "/srv/one/a.yml", "-f", "/srv/two/b.yml"}, "/srv/one"},
-      {{"-f", "deploy/./stack/../compose.yml", "up"}, cwd + "/deploy"},
-      {{"-f", "compose.yml"}, cwd},
+  std::vector<Case> cases = {
+      {{"compose", "-f", hostPath("/srv/app/docker-compose.yml"), "up"}, hostPath("/srv/app")},
+      {{"--file", hostPath("/srv/one/a.yml"), "-f", hostPath("/srv/two/b.yml")},
+       hostPath("/srv/one")},
+      {{"-f", "deploy/./stack/../compose.yml", "up"}, (cwd / "deploy").string()},
+      {{"-f", "compose.yml"}, cwd.string()},
       {{"compose", "up", "-f"}, ""},  // "-f" last: nothing after it
       {{"-F", "/srv/app/compose.yml"}, ""},
       {{"--file=/srv/app/compose.yml", "up"}, ""},
       {{"up"}, ""},
       {{}, ""},
   };
+#ifdef _WIN32
+  // Forward slashes, as JSON documents are usually written, give the folder in Windows' form.
+  cases.push_back({{"-f", "D:/stacks/shop/compose.yml"}, R"(D:\stacks\shop)"});
+#endif
   for (const auto& c : cases) {
     std::string joined;
     for (const auto& a : c.arguments) joined += a + " ";

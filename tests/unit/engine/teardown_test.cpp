@@ -4,6 +4,7 @@
 
 #include "engine/manager.h"
 #include "tests/fakes/fake_services.h"
+#include "tests/unit/support/host_paths.h"
 #include "tests/unit/support/test_log.h"
 
 namespace vh {
@@ -129,12 +130,14 @@ TEST_F(TeardownTest, EveryFailedCommandAppearsInTheSummary) {
 }
 
 TEST_F(TeardownTest, ComposeTeardownRunsInTheComposeFolder) {
-  activate({}, {command("docker", {"compose", "-f", "/srv/shop/compose.yml", "down"})});
+  using testing::hostPath;
+  activate({}, {command("docker", {"compose", "-f", hostPath("/srv/shop/compose.yml"), "down"})});
   ASSERT_TRUE(manager.TeardownActiveWorkspace());
-  EXPECT_EQ(fakes.processes.starts().back().workingDirectory, "/srv/shop");
-  EXPECT_TRUE(log->contains(
-      "[WorkspaceManager] Detected docker-compose teardown command. Setting working directory to: "
-      "/srv/shop"));
+  EXPECT_EQ(fakes.processes.starts().back().workingDirectory, hostPath("/srv/shop"));
+  EXPECT_TRUE(
+      log->contains("[WorkspaceManager] Detected docker-compose teardown command. Setting working "
+                    "directory to: " +
+                    hostPath("/srv/shop")));
 }
 
 TEST_F(TeardownTest, ProcessFiledTwiceGivesTwoCleanupLinesAndEndedOnesArePassedOver) {

@@ -25,20 +25,31 @@ TEST_F(ServiceOperationsTest, TemplatesAreListedAndInstalledThroughTheTable) {
   fakes.icons.icons["2074920"] = "data:image/png;base64,c3RlYW0=";
   auto templates = call("GetTemplates");
   ASSERT_TRUE(templates) << templates.error().message();
-  // The platform's set: on Linux ten, without the stores Linux lacks.
+  // The platform's set: thirteen on Windows, ten on Linux, without the stores Linux lacks.
+#ifdef _WIN32
+  ASSERT_EQ(templates->size(), 13u);
+  EXPECT_EQ((*templates)[1]["id"], "cold_war_bnet");
+#else
   ASSERT_EQ(templates->size(), 10u);
-  EXPECT_EQ((*templates)[0]["id"], "notepad_dev_flow");
   EXPECT_EQ((*templates)[1]["id"], "steam_descendant");
-  EXPECT_EQ((*templates)[1]["icon"], "data:image/png;base64,c3RlYW0=");
+#endif
+  auto byId = [&](const std::string& id) {
+    for (const auto& t : *templates)
+      if (t["id"] == id) return t;
+    ADD_FAILURE() << "no template " << id;
+    return json::Value::object();
+  };
+  EXPECT_EQ((*templates)[0]["id"], "notepad_dev_flow");
   EXPECT_FALSE((*templates)[0].contains("icon"));
-  EXPECT_NE((*templates)[2]["content"].get<std::string>().find(configDir().generic_string() +
-                                                               "/quillpad-compose.yml"),
+  EXPECT_EQ(byId("steam_descendant")["icon"], "data:image/png;base64,c3RlYW0=");
+  EXPECT_NE(byId("quillpad_docker_flow")["content"].get<std::string>().find(
+                configDir().generic_string() + "/quillpad-compose.yml"),
             std::string::npos);
 
   ASSERT_TRUE(app.ensureConfigDirs());
   EXPECT_EQ(*call("InstallTemplate", args("check_operations_terminal")), nullptr);
   EXPECT_EQ(readText(workspacesDir() / "operations_terminal.json"),
-            (*templates)[3]["content"].get<std::string>());
+            byId("check_operations_terminal")["content"].get<std::string>());
   EXPECT_EQ(fakes.hotkeys.activeCount(), 1u);
   EXPECT_TRUE(
       log.contains("[SUCCESS] Template Operations Terminal (Example) successfully installed!"));
@@ -91,7 +102,11 @@ TEST_F(ServiceOperationsTest, DockerInformationAndBrowserOperations) {
   EXPECT_EQ((*info)["version"], "1.2.2");
   EXPECT_TRUE((*info)["build"].is_string());
   // The page words its texts for the platform and shows the real storage folder.
+#ifdef _WIN32
+  EXPECT_EQ((*info)["platform"], "windows");
+#else
   EXPECT_EQ((*info)["platform"], "linux");
+#endif
   EXPECT_EQ((*info)["storage_folder"], (workspacesDir() / "").string());
 
   app.startup(framework);

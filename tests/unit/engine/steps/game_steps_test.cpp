@@ -3,6 +3,7 @@
 #include "engine/steps/executors.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/unit/support/fixture_tree.h"
+#include "tests/unit/support/host_paths.h"
 #include "tests/unit/support/step_run_harness.h"
 #include "tests/unit/support/test_log.h"
 
@@ -190,12 +191,14 @@ TEST_F(GameStepsTest, BattleNetFolderNameFallback) {
 }
 
 TEST_F(GameStepsTest, BattleNetFileNameFallback) {
+  using testing::hostPath;
   ASSERT_TRUE(executeBattleNetGameStep(
-      harness.run(), gameStep("battlenet_game", "/nowhere/Unknown Studio/MyGame.EXE")));
+      harness.run(), gameStep("battlenet_game", hostPath("/nowhere/Unknown Studio/MyGame.EXE"))));
   EXPECT_EQ(launcherArguments(), std::vector<std::string>{"--exec=launch MYGAME"});
-  EXPECT_GE(log.indexOf("Failed to read or parse .build.info (err: open /nowhere/Unknown "
-                        "Studio/.build.info: No such file or directory)"),
-            0);
+  EXPECT_GE(
+      log.indexOf("Failed to read or parse .build.info (err: open " +
+                  hostPath("/nowhere/Unknown Studio/.build.info") + ": No such file or directory)"),
+      0);
   EXPECT_TRUE(log.contains(
       "[WorkspaceManager] Unknown Battle.net game path. Using base filename as game code: MYGAME"));
 }

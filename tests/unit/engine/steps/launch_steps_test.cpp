@@ -4,6 +4,7 @@
 
 #include "engine/steps/executors.h"
 #include "tests/fakes/fake_services.h"
+#include "tests/unit/support/host_paths.h"
 #include "tests/unit/support/step_run_harness.h"
 #include "tests/unit/support/test_log.h"
 
@@ -180,13 +181,15 @@ TEST_F(LaunchStepsTest, AsynchronousBackgroundSucceedsWhateverTheExitAndFailsOnl
 }
 
 TEST_F(LaunchStepsTest, ComposeCommandsRunInTheComposeFilesFolder) {
-  auto up =
-      step("background_process", "docker", {"compose", "-f", "/srv/app/compose.yml", "up", "-d"});
+  using testing::hostPath;
+  auto up = step("background_process", "docker",
+                 {"compose", "-f", hostPath("/srv/app/compose.yml"), "up", "-d"});
   ASSERT_TRUE(executeBackgroundStep(harness.run(), up));
-  EXPECT_EQ(fakes.processes.starts().at(0).workingDirectory, "/srv/app");
+  EXPECT_EQ(fakes.processes.starts().at(0).workingDirectory, hostPath("/srv/app"));
   EXPECT_TRUE(
       log.contains("[WorkspaceManager] Detected docker-compose command. Setting working directory "
-                   "to: /srv/app"));
+                   "to: " +
+                   hostPath("/srv/app")));
 
   ASSERT_TRUE(
       executeBackgroundStep(harness.run(), step("background_process", "docker-compose", {"up"})));

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <boost/asio.hpp>
+#include <future>
 #include <thread>
 
 namespace vh::os {
@@ -151,6 +152,28 @@ TEST_F(HealthProbesTest, TcpReportsAddressesThatDoNotSplitOrResolve) {
   ASSERT_FALSE(unknown);
   EXPECT_TRUE(unknown.error().message().starts_with("dial tcp: lookup no-such-host.invalid:80: "))
       << unknown.error().message();
+}
+
+TEST_F(HealthProbesTest, TcpNameLookupCountsInsideTheLimit) {
+  // A lookup that answers only once the probe has given up: the probe must not wait for it.
+  auto released = std::make_shared<std::promise<void>>();
+  std::shared_future<void> release = released->get_future().share();
+  WindowsHealthProbes stalled([release](const std::string& host, const std::string& port) {
+    release.wait_for(20s);
+    return resolveHost(host, port);
+  });
+  auto started = std::chrono::steady_clock::now();
+  auto r = stalled.tcpConnect("slow-name.example:80", 200ms);
+  auto waited = std::chrono::steady_clock::now() - started;
+  released->set_value();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message(), "dial tcp: lookup slow-name.example:80: i/o timeout");
+  EXPECT_LT(waited, 5s);
+
+  // A lookup within the limit still leads to the connection.
+  WindowsHealthProbes quick(
+      [](const std::string& host, const std::string& port) { return resolveHost(host, port); });
+  EXPECT_TRUE(quick.tcpConnect("127.0.0.1:" + std::to_string(server.port()), limit));
 }
 
 }  // namespace
