@@ -122,6 +122,19 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void readRequest() {
+    // Bytes of a pipelined request may be here already; otherwise wait for the first ones.
+    if (buffer_.size() > 0) return readWholeRequest();
+    stream_.expires_after(state_.limits.idleTimeout);
+    stream_.async_read_some(buffer_.prepare(4096),
+                            [self = shared_from_this()](beast::error_code error, size_t received) {
+                              if (error) return;  // the client left, or stayed silent too long
+                              self->buffer_.commit(received);
+                              self->readWholeRequest();
+                            });
+  }
+
+ private:
+  void readWholeRequest() {
     parser_.emplace();
     parser_->header_limit(state_.limits.maxHeaderBytes);
     parser_->body_limit(state_.limits.maxBodyBytes);
@@ -131,7 +144,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
         [self = shared_from_this()](beast::error_code error, size_t) { self->onRequest(error); });
   }
 
- private:
   void onRequest(beast::error_code error) {
     if (error == http::error::body_limit) return sendReply(errorReply(413, "request too large"));
     if (error == http::error::header_limit) {

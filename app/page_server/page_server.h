@@ -63,9 +63,11 @@ struct Limits {
   // A saved workspace carries its icons as data URIs.
   size_t maxBodyBytes = 16 * 1024 * 1024;
   size_t maxHeaderBytes = 16 * 1024;
-  // For a whole request (an idle kept-alive connection is closed after it too), and for a client
-  // to take an answer: a slow or stalled client cannot hold a connection forever.
+  // For a whole request once its first bytes came, and for a client to take an answer: a slow
+  // or stalled client cannot hold a connection forever. A kept-alive connection may wait
+  // longer for its next request (it holds no thread while it waits).
   std::chrono::milliseconds requestTimeout{30'000};
+  std::chrono::milliseconds idleTimeout{300'000};
   std::chrono::milliseconds writeTimeout{30'000};
   // A quiet event stream sends a comment this often: it keeps the stream alive through anything
   // that closes idle connections, and a write to a client that left ends the stream.

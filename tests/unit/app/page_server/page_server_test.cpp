@@ -70,6 +70,7 @@ class PageServerTest : public ::testing::Test {
     limits.maxBodyBytes = 1024;
     limits.maxHeaderBytes = 2048;
     limits.requestTimeout = std::chrono::milliseconds(300);
+    limits.idleTimeout = std::chrono::milliseconds(600);
     limits.idleCommentEvery = std::chrono::milliseconds(100);
     server_ = std::make_unique<PageServer>(operations_, events_, token, Routes{}, limits);
     port_ = server_->bind();
