@@ -54,6 +54,8 @@ class App {
 
   // Configuration files.
   Result<void> ensureConfigDirs();
+  // The workspaces folder, made when missing: a page call may come before start-up made it.
+  Result<std::filesystem::path> workspacesDirToWrite();
   std::optional<WindowState> loadWindowState();
   void SaveWindowState();
   AppSettings GetSettings();

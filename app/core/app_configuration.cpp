@@ -13,11 +13,17 @@ constexpr int64_t kMinHeight = 650;
 }  // namespace
 
 Result<void> App::ensureConfigDirs() {
-  auto dir = paths_.workspacesDir();
+  auto dir = workspacesDirToWrite();
   if (!dir) return std::unexpected(dir.error());
+  return {};
+}
+
+Result<std::filesystem::path> App::workspacesDirToWrite() {
+  auto dir = paths_.workspacesDir();
+  if (!dir) return dir;
   if (auto r = createDirectories(*dir); !r)
     return failWrap("failed to create workspaces persistence directory", r.error());
-  return {};
+  return dir;
 }
 
 std::optional<WindowState> App::loadWindowState() {

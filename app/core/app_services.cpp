@@ -8,7 +8,7 @@ namespace vh {
 
 BackupDeps App::backupDeps() {
   BackupDeps deps;
-  deps.workspacesDir = [this] { return paths_.workspacesDir(); };
+  deps.workspacesDir = [this] { return workspacesDirToWrite(); };
   deps.registerHotkey = [this](const std::string& id, const std::string& hotkey) {
     return registerWorkspaceHotkey(id, hotkey);
   };
@@ -22,7 +22,7 @@ BackupDeps App::backupDeps() {
 TemplateDeps App::templateDeps() {
   TemplateDeps deps;
   deps.configDir = [this] { return paths_.configDir(); };
-  deps.workspacesDir = [this] { return paths_.workspacesDir(); };
+  deps.workspacesDir = [this] { return workspacesDirToWrite(); };
   deps.registerHotkey = [this](const std::string& id, const std::string& hotkey) {
     return registerWorkspaceHotkey(id, hotkey);
   };

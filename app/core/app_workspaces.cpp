@@ -58,12 +58,13 @@ Result<std::vector<Workspace>> App::GetWorkspaces() {
 
 Result<void> App::SaveWorkspace(const Workspace& workspace) {
   if (auto r = workspace.Validate(); !r) return failWrap("failed validation", r.error());
-  auto file = paths_.workspaceFile(workspace.WorkspaceID);
-  if (!file) return std::unexpected(file.error());
   if (auto r = checkWorkspaceId(workspace.WorkspaceID); !r) return r;
-  if (auto r = keepUnreadableWorkspaceAside(*file, logFunction()); !r)
+  auto dir = workspacesDirToWrite();
+  if (!dir) return std::unexpected(dir.error());
+  fs::path file = *dir / (workspace.WorkspaceID + ".json");
+  if (auto r = keepUnreadableWorkspaceAside(file, logFunction()); !r)
     return failWrap("failed to write workspace file", r.error());
-  if (auto r = writeFileAtomically(*file, encodeWorkspace(workspace)); !r)
+  if (auto r = writeFileAtomically(file, encodeWorkspace(workspace)); !r)
     return failWrap("failed to write workspace file", r.error());
 
   if (workspace.Hotkey.empty()) {

@@ -64,6 +64,20 @@ TEST_F(LibraryTest, FirstResolvableGameIconFillsTheListedIcon) {
   EXPECT_NE(readText(workspacesDir() / "games.json").find("\"stored\""), std::string::npos);
 }
 
+// The test host and the Windows program serve the page while start-up still runs on its own
+// thread, so a call may come before the workspaces folder was made.
+class BeforeStartUpTest : public testing::AppTest {};
+
+TEST_F(BeforeStartUpTest, WritesMakeTheWorkspacesFolderThemselves) {
+  ASSERT_FALSE(fs::exists(workspacesDir()));
+  EXPECT_TRUE(call("SaveWorkspace", args(parsed(document("early")))));
+  EXPECT_TRUE(fs::exists(workspacesDir() / "early.json"));
+
+  fs::remove_all(configDir());
+  EXPECT_TRUE(call("InstallTemplate", args("kiro_ide")));
+  EXPECT_TRUE(fs::exists(workspacesDir() / "kiro_ide.json"));
+}
+
 TEST_F(LibraryTest, SaveWritesTheStoredFormAndKeepsTheHotkeyInStep) {
   ASSERT_TRUE(call("SaveWorkspace", args(parsed(document("dev", R"(, "hotkey": "Ctrl+Alt+4")")))));
   EXPECT_EQ(readText(workspacesDir() / "dev.json"),
