@@ -127,6 +127,11 @@ std::optional<Answer> activationRefusal(App& app, const std::string& id,
   return failure(loaded.error().message());
 }
 
+bool answeredWhereStarted(const Command& command) {
+  return command.kind == CommandKind::Help || command.kind == CommandKind::Version ||
+         command.kind == CommandKind::Invalid;
+}
+
 Answer runCommand(App& app, const Command& command, const Translate& translate) {
   switch (command.kind) {
     case CommandKind::Activate:

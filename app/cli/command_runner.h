@@ -10,6 +10,10 @@ namespace vh::cli {
 
 Answer runCommand(App& app, const Command& command, const Translate& translate);
 
+// Help, the version and a command line that does not read are answered by the process that was
+// started, whether or not a program already runs.
+bool answeredWhereStarted(const Command& command);
+
 // Why activating the id would fail at once (an unknown id, a file that does not load), or
 // nothing when it can start. Checked before a program is started just to activate.
 std::optional<Answer> activationRefusal(App& app, const std::string& id,

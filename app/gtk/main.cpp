@@ -75,14 +75,8 @@ int main(int argc, char** argv) {
   vh::os::LinuxPlatform platform;
   vh::App app(platform.platform());
   Command command = vh::cli::parseCommandLine(words, textsOf(app));
-  switch (command.kind) {
-    case CommandKind::Help:
-    case CommandKind::Version:
-    case CommandKind::Invalid:
-      return print(vh::cli::runCommand(app, command, textsOf(app)));
-    default:
-      break;
-  }
+  if (vh::cli::answeredWhereStarted(command))
+    return print(vh::cli::runCommand(app, command, textsOf(app)));
 
   // Activating needs a running program: start one in the tray first, so that a later teardown
   // can end what this activation starts. Without a session bus this start becomes the program.

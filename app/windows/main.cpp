@@ -203,14 +203,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   vh::os::WindowsPlatform platform;
   vh::App app(platform.platform());
   Command command = vh::cli::parseCommandLine(options.words, textsOf(app));
-  switch (command.kind) {
-    case CommandKind::Help:
-    case CommandKind::Version:
-    case CommandKind::Invalid:
-      return print(vh::cli::runCommand(app, command, textsOf(app)));
-    default:
-      break;
-  }
+  if (vh::cli::answeredWhereStarted(command))
+    return print(vh::cli::runCommand(app, command, textsOf(app)));
 
   vh::windows::SingleInstance instance;
   if (instance.claim() == vh::windows::SingleInstance::Role::Forwarder)
