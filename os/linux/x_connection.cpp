@@ -82,9 +82,12 @@ void installHandler() {
 
 // Connections of ended threads, kept for the next thread that needs one: a task that finds and
 // places a window would otherwise open a connection and learn its atoms again, several round
-// trips before its first move. Guarded by displaysMutex.
+// trips before its first move. Guarded by displaysMutex. Never destroyed: the main thread's
+// connections come here as the program ends, and they stay open (and reachable) until the
+// process is gone.
 constexpr size_t keptConnections = 8;
-std::vector<std::pair<std::string, Display*>> idleDisplays;
+std::vector<std::pair<std::string, Display*>>& idleDisplays =
+    *new std::vector<std::pair<std::string, Display*>>();
 
 std::optional<Display*> takeIdleDisplay(const std::string& displayName) {
   std::lock_guard lock(displaysMutex);
