@@ -184,11 +184,10 @@ class WindowsWholeProgram(unittest.TestCase):
         line = self.wait_for_line(before, ("[SYSTEM] Updated hotkey", "[ERROR] Failed to register"),
                                   "the hotkey's registration")
         self.assertEqual(line, "[SYSTEM] Updated hotkey Ctrl+Alt+F9 for hotkey_probe")
-        # On Windows a press anywhere activates the workspace. Under Wine a press from another
-        # process (xdotool on the X server, or SendInput in a second Wine program) did not reach
-        # the registration here; the press inside the registering process is covered by
-        # tests/windows/hotkeys.
-        self.skipTest("Wine does not deliver a press made outside the host to its hotkey")
+        # On Windows a press anywhere then activates the workspace. Under Wine a press from
+        # another process (xdotool on the X server, or SendInput in a second Wine program) does
+        # not reach the registration, so the press is not made here; the press inside the
+        # registering process is covered by tests/windows/hotkeys.
 
 PLACE = {"monitor": 1, "x": 200, "y": 150, "width": 700, "height": 500}
 WINDOWS_TEMPLATES = ["notepad_dev_flow", "cold_war_bnet", "battlefield_ea", "gears_of_war_xbox",
