@@ -78,7 +78,9 @@ RestoreNeeds restoreNeeds(Display* d, Window w) {
 }  // namespace
 
 Result<FrameExtents> LinuxDesktop::awaitFrame(Display* d, Window window) {
-  auto* l = listener();
+  // Notices are needed only for a window still being framed: the listener is not started for
+  // a placement that needs none.
+  x11::WindowChangeListener* l = startedListener_.load();
   auto deadline = std::chrono::steady_clock::now() + kFramingLimit;
   xcb_connection_t* c = xcbOf(d);
   for (;;) {
@@ -97,8 +99,14 @@ Result<FrameExtents> LinuxDesktop::awaitFrame(Display* d, Window window) {
     // window without extents has no frame (or a window manager that does not say).
     if (extents || attributes->map_state == XCB_MAP_STATE_VIEWABLE)
       return extents.value_or(FrameExtents{});
+    if (!l) {
+      // Read again once listening, so that no notice between the two reads is missed.
+      l = listener();
+      if (!l) return FrameExtents{};
+      continue;
+    }
     auto now = std::chrono::steady_clock::now();
-    if (!l || now >= deadline) return FrameExtents{};
+    if (now >= deadline) return FrameExtents{};
     l->waitForChange(seen, deadline - now);
   }
 }
