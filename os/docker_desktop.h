@@ -1,6 +1,9 @@
 #pragma once
 // Where Docker Desktop is installed on this platform and how it is started.
 
+#include <chrono>
+#include <optional>
+
 #include "os/processes.h"
 
 namespace vh::os {
@@ -14,6 +17,9 @@ class DockerDesktop {
   // hidden, in a new process group so it does not share the host's console control events.
   // Linux: /opt/docker-desktop/bin/docker-desktop in a session of its own.
   virtual StartOptions startOptions() = 0;
+  // Whether the engine the docker program would use answers within the limit, asked without
+  // starting that program; nothing when only the program itself can tell (the default).
+  virtual std::optional<bool> engineAnswers(std::chrono::milliseconds) { return std::nullopt; }
 };
 
 }  // namespace vh::os

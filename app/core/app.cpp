@@ -13,7 +13,10 @@ App::App(os::Platform platform, ConfigPaths paths)
       hotkeys_(platform.hotkeys),
       stats_(platform.probe, platform.clock, [this](const std::string& line) { log(line); }),
       locales_(platform.shell),
-      docker_(platform.processes) {}
+      docker_(platform.processes, DockerStatusChecker::defaultLimit,
+              [&docker = platform.docker](std::chrono::milliseconds limit) {
+                return docker.engineAnswers(limit);
+              }) {}
 
 void App::shutdown() {
   focusWatcher_.stop();

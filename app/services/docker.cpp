@@ -61,7 +61,7 @@ std::string DockerStatusChecker::CheckDockerStatus() {
   if (leader) {
     std::string status = "Not Running";
     try {
-      status = runDockerInfo();
+      status = askOnce();
     } catch (...) {
       // An answer is owed to every waiting caller whatever happens.
     }
@@ -81,6 +81,14 @@ std::string DockerStatusChecker::CheckDockerStatus() {
 size_t DockerStatusChecker::callersWaiting() {
   std::lock_guard lock(mu_);
   return waiting_;
+}
+
+std::string DockerStatusChecker::askOnce() {
+  if (askEngine_) {
+    if (std::optional<bool> answers = askEngine_(limit_))
+      return *answers ? "Running" : "Not Running";
+  }
+  return runDockerInfo();
 }
 
 std::string DockerStatusChecker::runDockerInfo() {

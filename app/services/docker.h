@@ -3,6 +3,7 @@
 // tasks that apply the auto-start settings.
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -21,8 +22,10 @@ std::string StartDocker(os::Processes& processes, const LogFunction& log,
                         const os::StartOptions& start);
 
 // "Running" when `docker info` ends with exit status 0 within the time limit, otherwise "Not
-// Running". At most one `docker info` runs at a time: callers that arrive while it runs share its
-// answer, so a hung engine cannot pile up processes. Answers are never kept beyond that one run.
+// Running"; when the platform can ask the engine directly (`askEngine` gives an answer) that
+// answer counts and no process starts. At most one question runs at a time: callers that arrive
+// while it runs share its answer, so a hung engine cannot pile up processes. Answers are never
+// kept beyond that one run.
 class DockerStatusChecker {
  public:
   // A healthy engine answers in well under a second even on a loaded machine; one that takes
@@ -30,18 +33,23 @@ class DockerStatusChecker {
   // call workers, so the limit also bounds how long a status call holds one.
   static constexpr std::chrono::milliseconds defaultLimit{3000};
 
+  using EngineQuestion = std::function<std::optional<bool>(std::chrono::milliseconds limit)>;
+
   explicit DockerStatusChecker(os::Processes& processes,
-                               std::chrono::milliseconds limit = defaultLimit)
-      : processes_(processes), limit_(limit) {}
+                               std::chrono::milliseconds limit = defaultLimit,
+                               EngineQuestion askEngine = {})
+      : processes_(processes), limit_(limit), askEngine_(std::move(askEngine)) {}
   std::string CheckDockerStatus();
   // Callers inside CheckDockerStatus right now, the one running the command included.
   size_t callersWaiting();
 
  private:
+  std::string askOnce();
   std::string runDockerInfo();
 
   os::Processes& processes_;
   std::chrono::milliseconds limit_;
+  EngineQuestion askEngine_;
   std::mutex mu_;
   std::optional<std::shared_future<std::string>> inFlight_;
   size_t waiting_ = 0;

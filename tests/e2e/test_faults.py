@@ -90,6 +90,9 @@ class DockerInfoHangs(unittest.TestCase):
             docker.write(f"#!/bin/sh\necho $$ >> {pids}\nexec sleep 300\n")
         os.chmod(os.path.join(tools, "docker"), 0o755)
         env["PATH"] = tools + os.pathsep + os.environ["PATH"]
+        # A context only the docker program can resolve: the status is asked of it, not of a
+        # local engine socket.
+        env["DOCKER_CONTEXT"] = "build-farm"
 
         def end_hung_dockers():
             if os.path.exists(pids):

@@ -166,6 +166,30 @@ TEST(DockerTest, StatusFollowsTheExitOfDockerInfo) {
   }
 }
 
+TEST(DockerTest, AnEngineAnsweringDirectlyStartsNoDockerInfo) {
+  struct Case {
+    std::optional<bool> direct;
+    const char* answer;
+    size_t dockerInfoRuns;
+  } cases[] = {
+      {true, "Running", 0},
+      {false, "Not Running", 0},
+      {std::nullopt, "Running", 1},  // only the docker program can tell
+  };
+  for (const auto& c : cases) {
+    FakeProcesses processes;
+    std::chrono::milliseconds askedWith{0};
+    DockerStatusChecker checker(processes, std::chrono::milliseconds(1500),
+                                [&](std::chrono::milliseconds limit) {
+                                  askedWith = limit;
+                                  return c.direct;
+                                });
+    EXPECT_EQ(checker.CheckDockerStatus(), c.answer);
+    EXPECT_EQ(processes.starts().size(), c.dockerInfoRuns);
+    EXPECT_EQ(askedWith, std::chrono::milliseconds(1500));
+  }
+}
+
 TEST(DockerTest, ConcurrentChecksShareOneDockerInfo) {
   GatedProcesses processes;
   DockerStatusChecker checker(processes);
