@@ -1,10 +1,12 @@
 #include "base/json_document.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "base/byte_scan.h"
 #include "base/text.h"
 
 namespace vh::json {
@@ -27,6 +29,15 @@ class DocumentReader {
   unsigned char peek() const { return static_cast<unsigned char>(text_[at_]); }
 
   void skipSpace() {
+    // Most calls find a value or a separator at once; indentation is skipped in blocks.
+    if (atEnd() || static_cast<unsigned char>(text_[at_]) > ' ') return;
+    while (text_.size() - at_ >= scanBlock) {
+      if (unsigned other = nonSpaceBytes(text_.data() + at_)) {
+        at_ += static_cast<size_t>(std::countr_zero(other));
+        return;
+      }
+      at_ += scanBlock;
+    }
     while (!atEnd()) {
       char c = text_[at_];
       if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
@@ -247,6 +258,19 @@ class DocumentReader {
     return plain;
   }();
 
+  // Moves past the bytes a string holds as they are: in blocks while the text has a whole block
+  // left, then byte by byte.
+  void skipPlainBytes() {
+    while (text_.size() - at_ >= scanBlock) {
+      if (unsigned special = specialBytes<'"', '\\'>(text_.data() + at_)) {
+        at_ += static_cast<size_t>(std::countr_zero(special));
+        return;
+      }
+      at_ += scanBlock;
+    }
+    while (at_ < text_.size() && plainBytes[static_cast<unsigned char>(text_[at_])]) ++at_;
+  }
+
   // From the opening quote; an escape-free string stays in the source.
   bool readString(Document::Text& text) {
     ++at_;  // "
@@ -254,7 +278,7 @@ class DocumentReader {
     std::string* decoded = nullptr;
     size_t decodedStart = 0;
     while (true) {
-      while (at_ < text_.size() && plainBytes[static_cast<unsigned char>(text_[at_])]) ++at_;
+      skipPlainBytes();
       if (atEnd()) return false;
       unsigned char c = peek();
       if (c == '"') {
@@ -350,7 +374,11 @@ std::optional<Document> Document::parse(std::string_view text) {
   if (text.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
   std::optional<Document> document(std::in_place);
   document->source_ = text;
+  // Room for about as many values, members and items as a document of this size holds, so the
+  // arrays seldom grow (each growth copies them).
   document->entries_.reserve(text.size() / 16 + 1);
+  document->members_.reserve(text.size() / 32 + 1);
+  document->items_.reserve(text.size() / 64 + 1);
   DocumentReader reader(*document, text);
   if (!reader.readFirstValue()) return std::nullopt;
   // The general parser refuses deep nesting before parsing, counting from the start of the text
