@@ -85,6 +85,12 @@ Error typeError(const V& value, const std::string& path, std::string_view type) 
       fmt::format("json: cannot unmarshal {} into field \"{}\" of type {}", kind, path, type));
 }
 
+// Exact key equality; most keys of a record differ in their length or first letter, which is
+// cheaper to look at than to compare whole.
+inline bool sameKey(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+}
+
 // Reads a JSON object into a record's fields by the reading rules. `path` names the record in
 // error messages ("" for the document itself).
 template <class V>
@@ -99,7 +105,7 @@ Result<void> readObject(const V& value, const std::string& path,
   for (const auto& [key, item] : value.items()) {
     const BasicField<V>* match = nullptr;
     for (const auto& f : fields) {
-      if (f.key == key) {
+      if (sameKey(f.key, key)) {
         match = &f;
         break;
       }

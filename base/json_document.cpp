@@ -154,7 +154,7 @@ class DocumentReader {
   void keep(size_t start, Document::Member member) {
     std::string_view key = d_.textOf(member.key);
     for (size_t i = start; i < pendingMembers_.size(); ++i) {
-      if (d_.textOf(pendingMembers_[i].key) == key) {
+      if (sameKey(d_.textOf(pendingMembers_[i].key), key)) {
         pendingMembers_[i].value = member.value;
         return;
       }

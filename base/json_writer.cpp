@@ -102,12 +102,16 @@ void Writer::quoted(std::string_view text) {
   const char* s = text.data();
   const size_t size = text.size();
   size_t i = 0;
-  char* p = room(1);
+  // Room for the quotes and the first run; each later run asks again (the closing quote
+  // always has a byte kept for it).
+  char* p = room(2 + std::min(size, chunkBytes) * maxStepBytes);
   *p++ = '"';
-  commit(p);
   while (i < size) {
     const size_t chunkEnd = std::min(size, i + chunkBytes);
-    p = room((chunkEnd - i) * maxStepBytes);
+    if (i != 0) {
+      commit(p);
+      p = room(1 + (chunkEnd - i) * maxStepBytes);
+    }
     while (i < chunkEnd) {
       // Plain bytes are copied a block at a time, then up to the byte that needs care.
       if (chunkEnd - i >= scanBlock) {
@@ -152,9 +156,7 @@ void Writer::quoted(std::string_view text) {
       }
       i += length;
     }
-    commit(p);
   }
-  p = room(1);
   *p++ = '"';
   commit(p);
 }
