@@ -14,7 +14,11 @@ namespace vh::json {
 // Recursive descent over the text; every failure gives up (the general parser then reads it).
 class DocumentReader {
  public:
-  DocumentReader(Document& document, std::string_view text) : d_(document), text_(text) {}
+  DocumentReader(Document& document, std::string_view text) : d_(document), text_(text) {
+    // The members and items of the containers being read, as deep as records usually nest.
+    pendingItems_.reserve(64);
+    pendingMembers_.reserve(64);
+  }
 
   bool readFirstValue() {
     skipSpace();
@@ -271,10 +275,22 @@ class DocumentReader {
     while (at_ < text_.size() && plainBytes[static_cast<unsigned char>(text_[at_])]) ++at_;
   }
 
-  // From the opening quote; an escape-free string stays in the source.
+  // From the opening quote; an escape-free string stays in the source. Most strings are plain
+  // bytes up to the closing quote, found here; the rest is read out of line.
   bool readString(Document::Text& text) {
     ++at_;  // "
-    size_t begin = at_;
+    const size_t begin = at_;
+    skipPlainBytes();
+    if (!atEnd() && peek() == '"') {
+      text = {static_cast<uint32_t>(begin), static_cast<uint32_t>(at_ - begin), false};
+      ++at_;
+      return true;
+    }
+    return readStringRest(text, begin);
+  }
+
+  // A string that holds escapes or multi-byte sequences, from where they start.
+  [[gnu::noinline]] bool readStringRest(Document::Text& text, size_t begin) {
     std::string* decoded = nullptr;
     size_t decodedStart = 0;
     while (true) {
@@ -379,6 +395,7 @@ std::optional<Document> Document::parse(std::string_view text) {
   document->entries_.reserve(text.size() / 16 + 1);
   document->members_.reserve(text.size() / 32 + 1);
   document->items_.reserve(text.size() / 64 + 1);
+  document->decoded_.reserve(text.size() / 16);
   DocumentReader reader(*document, text);
   if (!reader.readFirstValue()) return std::nullopt;
   // The general parser refuses deep nesting before parsing, counting from the start of the text

@@ -15,14 +15,6 @@ namespace {
 
 constexpr char hexDigits[] = "0123456789abcdef";
 
-// The bytes a string copies as they are: printable ASCII that needs no escape.
-constexpr auto plainBytes = [] {
-  std::array<bool, 256> plain{};
-  for (int c = 0x20; c < 0x80; ++c)
-    plain[c] = c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
-  return plain;
-}();
-
 // The escape a single-byte character is written as.
 char* writeEscape(char* p, unsigned char c) {
   const char* named = nullptr;
@@ -50,6 +42,25 @@ char* writeEscape(char* p, unsigned char c) {
   p[0] = named[0];
   p[1] = named[1];
   return p + 2;
+}
+
+// Copies fewer than scanBlock bytes with a few overlapping moves, rather than a library call.
+void copyShort(char* to, const char* from, size_t n) {
+  if (n >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
 }
 
 // Longest output of one step of the loop below: "\u00XX" for a byte, "\ufffd" for an invalid
@@ -126,7 +137,10 @@ void Writer::quoted(std::string_view text) {
         p += plain;
         i += plain;
       } else {
-        while (i < chunkEnd && plainBytes[static_cast<unsigned char>(s[i])]) *p++ = s[i++];
+        size_t plain = plainPrefix<'"', '\\', '<', '>', '&'>(s + i, chunkEnd - i);
+        copyShort(p, s + i, plain);
+        p += plain;
+        i += plain;
         if (i == chunkEnd) break;
       }
       unsigned char c = static_cast<unsigned char>(s[i]);
