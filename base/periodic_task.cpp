@@ -2,12 +2,6 @@
 
 namespace vh {
 
-namespace {
-// The clock may be a test clock that real time does not move, so waiting re-reads it in short
-// slices instead of sleeping the whole period at once.
-constexpr std::chrono::milliseconds waitSlice{50};
-}  // namespace
-
 void PeriodicTask::start(Clock& clock, std::chrono::nanoseconds period,
                          std::function<void()> tick) {
   std::lock_guard lock(mu_);
@@ -45,7 +39,8 @@ bool PeriodicTask::waitUntil(Clock& clock, Clock::time_point deadline) {
   while (!stopped_) {
     auto remaining = deadline - clock.now();
     if (remaining <= std::chrono::nanoseconds::zero()) return true;
-    wake_.wait_for(lock, std::min<std::chrono::nanoseconds>(remaining, waitSlice));
+    // An idle program should not wake: on the system clock this sleeps the whole remainder.
+    wake_.wait_for(lock, std::min(remaining, clock.longestRealWait()));
   }
   return false;
 }

@@ -17,7 +17,8 @@ namespace vh::os {
 
 namespace x11 {
 class WindowChangeListener;
-}
+struct FrameExtents;
+}  // namespace x11
 
 class LinuxDesktop final : public Desktop {
  public:
@@ -54,6 +55,9 @@ class LinuxDesktop final : public Desktop {
   Display* display();
   // Started at the first wait or count and kept for the object's life; null without a server.
   x11::WindowChangeListener* listener();
+  // The frame of a window about to be placed; for a window the window manager is still framing,
+  // once it has one (bounded). An error when the window is gone.
+  Result<x11::FrameExtents> awaitFrame(Display* d, Window window);
 
   std::string displayName_;
   std::once_flag listenerStarted_;

@@ -11,12 +11,12 @@ namespace vh::os {
 using namespace x11;
 
 Result<std::vector<WindowFacts>> LinuxDesktop::listPlaceableWindows() {
+  // The placement that follows a search runs on the same thread: its connection is opened by
+  // the first search, while the window is still awaited, not on the way to the placement.
+  auto d = threadDisplay(displayName_);
+  if (!d) return failWrap("error listing windows", d.error());
   auto* l = listener();
-  if (!l) {
-    auto d = threadDisplay(displayName_);
-    if (!d) return failWrap("error listing windows", d.error());
-    return fail("error listing windows: the window notices cannot be read");
-  }
+  if (!l) return fail("error listing windows: the window notices cannot be read");
   // Every managed window: minimised ones and those on other desktops are listed too.
   auto windows = l->windows();
   if (!windows) return fail("error listing windows: the window manager publishes no window list");

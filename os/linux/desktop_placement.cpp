@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "os/linux/desktop.h"
+#include "os/linux/window_change_listener.h"
+#include "os/linux/x_batch.h"
 #include "os/linux/x_connection.h"
 
 namespace vh::os {
@@ -24,31 +26,23 @@ constexpr long kSourcePager = 2;  // requests on the user's behalf, which openbo
 constexpr long kStateRemove = 0;
 constexpr auto kSettleLimit = std::chrono::milliseconds(1000);
 constexpr auto kSettlePoll = std::chrono::milliseconds(20);
+// How long a placement waits for the window manager to frame a window it has just listed.
+constexpr auto kFramingLimit = std::chrono::milliseconds(1000);
 constexpr unsigned long kAllDesktops = 0xFFFFFFFF;
 
-struct Extents {
-  long left = 0, right = 0, top = 0, bottom = 0;
-};
+const std::initializer_list<const char*> unrestoredStates = {
+    "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"};
 
-Extents frameExtents(Display* d, Window w) {
-  auto values = longProperty(d, w, "_NET_FRAME_EXTENTS", XA_CARDINAL);
-  if (!values || values->size() != 4) return {};
-  return {static_cast<long>((*values)[0]), static_cast<long>((*values)[1]),
-          static_cast<long>((*values)[2]), static_cast<long>((*values)[3])};
-}
-
-bool hasAnyState(Display* d, Window w, std::initializer_list<const char*> names) {
-  auto states = longProperty(d, w, "_NET_WM_STATE", XA_ATOM);
-  if (!states) return false;
-  for (const char* name : names)
-    if (std::find(states->begin(), states->end(), atom(d, name)) != states->end()) return true;
+template <class Atoms>
+bool anyUnrestoredState(Display* d, const Atoms& states) {
+  for (const char* name : unrestoredStates)
+    if (std::find(states.begin(), states.end(), atom(d, name)) != states.end()) return true;
   return false;
 }
 
 bool isMinimisedOrMaximised(Display* d, Window w) {
-  return hasAnyState(
-      d, w,
-      {"_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+  auto states = longProperty(d, w, "_NET_WM_STATE", XA_ATOM);
+  return states && anyUnrestoredState(d, *states);
 }
 
 bool isRestored(Display* d, Window w) {
@@ -57,27 +51,74 @@ bool isRestored(Display* d, Window w) {
   return attributes.map_state == IsViewable && !isMinimisedOrMaximised(d, w);
 }
 
-// The current virtual desktop when the window is on another one, else nothing.
-std::optional<unsigned long> desktopToMoveTo(Display* d, Window w) {
-  auto current = longProperty(d, DefaultRootWindow(d), "_NET_CURRENT_DESKTOP", XA_CARDINAL);
-  auto own = longProperty(d, w, "_NET_WM_DESKTOP", XA_CARDINAL);
-  if (!current || current->empty() || !own || own->empty()) return std::nullopt;
-  if ((*own)[0] == kAllDesktops || (*own)[0] == (*current)[0]) return std::nullopt;
-  return (*current)[0];
+// What restoring a window has to do: bring it from another virtual desktop to the current one,
+// and take it out of the minimised or maximised state.
+struct RestoreNeeds {
+  std::optional<unsigned long> desktop;
+  bool state = false;
+};
+
+// Read in one round trip: a window that needs nothing (one just mapped) costs no more.
+RestoreNeeds restoreNeeds(Display* d, Window w) {
+  xcb_connection_t* c = xcbOf(d);
+  auto current =
+      askProperty(c, DefaultRootWindow(d), atom(d, "_NET_CURRENT_DESKTOP"), XA_CARDINAL, 1);
+  auto own = askProperty(c, w, atom(d, "_NET_WM_DESKTOP"), XA_CARDINAL, 1);
+  auto states = askProperty(c, w, atom(d, "_NET_WM_STATE"), XA_ATOM, 64);
+  auto currentDesktop = longsOf(replyOf(c, current, 32));
+  auto ownDesktop = longsOf(replyOf(c, own, 32));
+  RestoreNeeds needs;
+  needs.state = anyUnrestoredState(d, longsOf(replyOf(c, states, 32)));
+  if (!currentDesktop.empty() && !ownDesktop.empty() && ownDesktop[0] != kAllDesktops &&
+      ownDesktop[0] != currentDesktop[0])
+    needs.desktop = currentDesktop[0];
+  return needs;
 }
 
 }  // namespace
+
+Result<FrameExtents> LinuxDesktop::awaitFrame(Display* d, Window window) {
+  // Notices are needed only for a window still being framed: the listener is not started for
+  // a placement that needs none.
+  x11::WindowChangeListener* l = startedListener_.load();
+  auto deadline = std::chrono::steady_clock::now() + kFramingLimit;
+  xcb_connection_t* c = xcbOf(d);
+  for (;;) {
+    uint64_t seen = l ? l->changes() : 0;
+    // Whether the window exists, whether it is shown and its frame in one round trip.
+    auto attributesCookie = xcb_get_window_attributes(c, static_cast<xcb_window_t>(window));
+    auto extentsCookie = askFrameExtents(d, window);
+    xcb_generic_error_t* rawError = nullptr;
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, attributesCookie, &rawError));
+    ErrorReply error(rawError);
+    auto extents = frameExtentsOf(d, extentsCookie);
+    if (!attributes) return fail(error ? errorText(d, *error) : std::string("no reply"));
+    // A window listed by the window manager but not shown yet may still be being framed: a size
+    // computed without its frame would be off by the frame until the next placement. A shown
+    // window without extents has no frame (or a window manager that does not say).
+    if (extents || attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+      return extents.value_or(FrameExtents{});
+    if (!l) {
+      // Read again once listening, so that no notice between the two reads is missed.
+      l = listener();
+      if (!l) return FrameExtents{};
+      continue;
+    }
+    auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return FrameExtents{};
+    l->waitForChange(seen, deadline - now);
+  }
+}
 
 Result<void> LinuxDesktop::SetWindowPos(WindowHandle window, WindowHandle, int32_t x, int32_t y,
                                         int32_t width, int32_t height, uint32_t flags) {
   auto d = threadDisplay(displayName_);
   if (!d) return std::unexpected(d.error());
+  auto frame = awaitFrame(*d, window);
+  if (!frame) return failf("SetWindowPos: {}", frame.error());
+  const FrameExtents& e = *frame;
   ErrorTrap trap(*d);
-  XWindowAttributes attributes{};
-  if (!XGetWindowAttributes(*d, window, &attributes))
-    return failf("SetWindowPos: {}", trap.message());
-  // The window manager takes the client size; the frame comes on top of it.
-  Extents e = frameExtents(*d, window);
   long clientWidth = std::max(1L, static_cast<long>(width) - e.left - e.right);
   long clientHeight = std::max(1L, static_cast<long>(height) - e.top - e.bottom);
   long present = 0;
@@ -97,8 +138,8 @@ void LinuxDesktop::ShowWindow(WindowHandle window, int command) {
   if (!d) return;
   ErrorTrap trap(d);
   // A window just being mapped is not viewable yet but needs nothing either.
-  auto otherDesktop = desktopToMoveTo(d, window);
-  if (!otherDesktop && !isMinimisedOrMaximised(d, window)) return;
+  auto [otherDesktop, unrestored] = restoreNeeds(d, window);
+  if (!otherDesktop && !unrestored) return;
   // Brought to the user's desktop first: activating a window elsewhere would switch desktops.
   if (otherDesktop)
     sendRootMessage(d, window, "_NET_WM_DESKTOP", {static_cast<long>(*otherDesktop), kSourcePager});

@@ -8,6 +8,7 @@
 #include "os/linux/desktop.h"
 #include "os/linux/window_change_listener.h"
 #include "os/linux/window_properties.h"
+#include "os/linux/x_batch.h"
 #include "os/linux/x_connection.h"
 
 namespace vh::os {
@@ -87,26 +88,32 @@ ProcessId LinuxDesktop::GetWindowThreadProcessId(WindowHandle window) {
 Result<Rect> LinuxDesktop::GetWindowRect(WindowHandle window) {
   auto d = threadDisplay(displayName_);
   if (!d) return std::unexpected(d.error());
-  ErrorTrap trap(*d);
-  Window root = 0, child = 0;
-  int x = 0, y = 0;
-  unsigned width = 0, height = 0, border = 0, depth = 0;
-  if (!XGetGeometry(*d, window, &root, &x, &y, &width, &height, &border, &depth) ||
-      !XTranslateCoordinates(*d, window, root, 0, 0, &x, &y, &child))
-    return failf("error reading the window rectangle: {}", trap.message());
-  // The frame the window manager added, left, right, top, bottom.
-  auto extents = longProperty(*d, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
-  long left = 0, right = 0, top = 0, bottom = 0;
-  if (extents && extents->size() == 4) {
-    left = static_cast<long>((*extents)[0]);
-    right = static_cast<long>((*extents)[1]);
-    top = static_cast<long>((*extents)[2]);
-    bottom = static_cast<long>((*extents)[3]);
+  // The size, the position on the root and the frame in one round trip: the window tasks ask
+  // this at every notice while they hold a window in place.
+  xcb_connection_t* c = xcbOf(*d);
+  auto id = static_cast<xcb_window_t>(window);
+  auto geometryCookie = xcb_get_geometry(c, id);
+  auto positionCookie =
+      xcb_translate_coordinates(c, id, static_cast<xcb_window_t>(DefaultRootWindow(*d)), 0, 0);
+  auto extentsCookie = askFrameExtents(*d, window);
+  xcb_generic_error_t* rawError = nullptr;
+  Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, geometryCookie, &rawError));
+  ErrorReply geometryError(rawError);
+  rawError = nullptr;
+  Reply<xcb_translate_coordinates_reply_t> position(
+      xcb_translate_coordinates_reply(c, positionCookie, &rawError));
+  ErrorReply positionError(rawError);
+  FrameExtents e = frameExtentsOf(*d, extentsCookie).value_or(FrameExtents{});
+  if (!geometry || !position) {
+    const auto* error = geometryError ? geometryError.get() : positionError.get();
+    return failf("error reading the window rectangle: {}",
+                 error ? errorText(*d, *error) : std::string("no reply"));
   }
-  long outerLeft = x - static_cast<long>(border) - left;
-  long outerTop = y - static_cast<long>(border) - top;
-  long outerWidth = static_cast<long>(width + 2 * border) + left + right;
-  long outerHeight = static_cast<long>(height + 2 * border) + top + bottom;
+  long border = geometry->border_width;
+  long outerLeft = position->dst_x - border - e.left;
+  long outerTop = position->dst_y - border - e.top;
+  long outerWidth = geometry->width + 2 * border + e.left + e.right;
+  long outerHeight = geometry->height + 2 * border + e.top + e.bottom;
   return Rect{static_cast<int32_t>(outerLeft), static_cast<int32_t>(outerTop),
               static_cast<int32_t>(outerLeft + outerWidth),
               static_cast<int32_t>(outerTop + outerHeight)};

@@ -26,6 +26,7 @@ WindowChangeListener::WindowChangeListener(Display* display, int stopFd)
       stopFd_(stopFd),
       state_(atom(display, "_NET_WM_STATE")),
       desktop_(atom(display, "_NET_WM_DESKTOP")),
+      extents_(atom(display, "_NET_FRAME_EXTENTS")),
       snapshot_(display) {
   // Map and configure notices of the frames come from the root's substructure; the stacking
   // order from the root's properties; titles from each client's (the snapshot asks for those).
@@ -55,11 +56,17 @@ bool WindowChangeListener::waitForChange(uint64_t since, std::chrono::nanosecond
 }
 
 std::optional<std::vector<WindowFacts>> WindowChangeListener::windows() {
+  const uint64_t arrival = ++searches_;
   std::lock_guard lock(readMu_);
-  // The server sends a notice before the reply to any later request: after this every change
-  // made before the search is in the event queue.
-  XSync(display_, False);
-  absorbEvents();
+  // The server sends a notice before the reply to any later request: after a round trip begun
+  // after this search did, every change made before the search is in the event queue. Searches
+  // that arrive together (every window task wakes at the same notice) share one.
+  if (syncedFor_ < arrival) {
+    const uint64_t covered = searches_.load();
+    XSync(display_, False);
+    absorbEvents();
+    syncedFor_ = covered;
+  }
   if (!snapshot_.listed()) return std::nullopt;
   return snapshot_.windows();
 }
@@ -75,7 +82,8 @@ bool WindowChangeListener::isNotice(const XEvent& event) const {
     case ConfigureNotify:
       return true;
     case PropertyNotify:
-      return event.xproperty.atom == state_ || event.xproperty.atom == desktop_;
+      return event.xproperty.atom == state_ || event.xproperty.atom == desktop_ ||
+             event.xproperty.atom == extents_;
     default:
       return false;
   }

@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -29,13 +30,14 @@ class WindowChangeListener {
   WindowChangeListener& operator=(const WindowChangeListener&) = delete;
 
   // Grows by one or more at every notice: the stacking order changed, a window was mapped or
-  // moved, or a client window's title, state, desktop or owner changed.
+  // moved, or a client window's title, state, desktop, owner or frame changed.
   uint64_t changes();
   // True as soon as changes() differs from `since`; false after `limit` without a notice.
   bool waitForChange(uint64_t since, std::chrono::nanoseconds limit);
 
   // Every managed window front to back, as the server has them now: one round trip makes sure
-  // every notice sent before it has been read, then only what those notices changed is read.
+  // every notice sent before it has been read (shared by searches made at the same time), then
+  // only what those notices changed is read.
   // Nothing when the window manager publishes no stacking order.
   std::optional<std::vector<WindowFacts>> windows();
   // The owner of a window as last read, without asking the server (a window id is handed out
@@ -53,9 +55,11 @@ class WindowChangeListener {
 
   Display* display_;
   int stopFd_;
-  Atom state_, desktop_;
-  std::mutex readMu_;        // one reader of the connection's events at a time
-  WindowSnapshot snapshot_;  // guarded by readMu_
+  Atom state_, desktop_, extents_;
+  std::mutex readMu_;                  // one reader of the connection's events at a time
+  WindowSnapshot snapshot_;            // guarded by readMu_
+  std::atomic<uint64_t> searches_{0};  // searches begun
+  uint64_t syncedFor_ = 0;  // searches begun before the last round trip; guarded by readMu_
   std::mutex mu_;
   std::condition_variable changed_;
   uint64_t changes_ = 0;  // guarded by mu_

@@ -1,13 +1,9 @@
 #include "os/linux/window_snapshot.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xlib-xcb.h>
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <memory>
 
 #include "os/linux/window_properties.h"
+#include "os/linux/x_batch.h"
 #include "os/linux/x_connection.h"
 
 namespace vh::os::x11 {
@@ -15,30 +11,6 @@ namespace vh::os::x11 {
 namespace {
 
 constexpr uint32_t titleLongs = 1 << 14;  // 64 KiB, far beyond any title
-
-struct ReplyDeleter {
-  void operator()(xcb_get_property_reply_t* reply) const { std::free(reply); }
-};
-using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, ReplyDeleter>;
-
-// The reply, or null when the property is missing, has another type or the window is gone.
-PropertyReply replyOf(xcb_connection_t* c, xcb_get_property_cookie_t cookie, uint8_t format) {
-  xcb_generic_error_t* error = nullptr;
-  PropertyReply reply(xcb_get_property_reply(c, cookie, &error));
-  std::free(error);
-  if (!reply || reply->type == XCB_NONE || reply->format != format) return nullptr;
-  return reply;
-}
-
-std::string_view bytesOf(const xcb_get_property_reply_t& reply) {
-  return {static_cast<const char*>(xcb_get_property_value(&reply)),
-          static_cast<size_t>(xcb_get_property_value_length(&reply))};
-}
-
-xcb_get_property_cookie_t askProperty(xcb_connection_t* c, Window w, Atom property, Atom type,
-                                      uint32_t longs) {
-  return xcb_get_property(c, 0, static_cast<xcb_window_t>(w), property, type, 0, longs);
-}
 
 }  // namespace
 
@@ -96,7 +68,7 @@ void WindowSnapshot::readTitlesAndOwners() {
   // Windows renamed or owned anew and then gone are not read.
   std::erase_if(staleTitles_, [&](Window w) { return !known_.count(w); });
   std::erase_if(staleOwners_, [&](Window w) { return !known_.count(w); });
-  xcb_connection_t* c = XGetXCBConnection(display_);
+  xcb_connection_t* c = xcbOf(display_);
   // All requests go out before the first reply is awaited: one round trip for all windows.
   std::vector<std::pair<Window, xcb_get_property_cookie_t>> titles, owners;
   for (Window w : staleTitles_) titles.emplace_back(w, askProperty(c, w, name_, utf8_, titleLongs));
@@ -112,9 +84,8 @@ void WindowSnapshot::readTitlesAndOwners() {
   }
   for (auto& [w, cookie] : owners) {
     auto reply = replyOf(c, cookie, 32);
-    known_[w].pid = reply && reply->value_len > 0
-                        ? *static_cast<uint32_t*>(xcb_get_property_value(reply.get()))
-                        : 0;
+    auto pid = longsOf(reply);
+    known_[w].pid = pid.empty() ? 0 : pid.front();
   }
   // Windows with only the old WM_NAME (xterm) in a second batch, when there are any.
   std::vector<std::pair<Window, xcb_get_property_cookie_t>> legacyTitles;

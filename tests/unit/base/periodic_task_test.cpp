@@ -56,5 +56,33 @@ TEST(PeriodicTaskTest, ALongTickIsFollowedByOneAtOnceAndMissedPeriodsAreSkipped)
   EXPECT_EQ(ticks, (std::vector<std::chrono::milliseconds>{3000ms, 7500ms, 9000ms, 22000ms}));
 }
 
+// A clock that follows real time and counts how often it is read.
+class CountingClock final : public Clock {
+ public:
+  time_point now() override {
+    ++reads;
+    return system_.now();
+  }
+  void sleepFor(std::chrono::nanoseconds d) override { system_.sleepFor(d); }
+  std::chrono::nanoseconds longestRealWait() const override { return system_.longestRealWait(); }
+  std::atomic<int> reads{0};
+
+ private:
+  SystemClock system_;
+};
+
+TEST(PeriodicTaskTest, OnTheSystemClockTheTaskSleepsUntilItsDeadline) {
+  // An idle program must not wake between ticks: reading the clock in slices would read it about
+  // ten times per 500 ms period; sleeping until the deadline reads it about three times a tick.
+  CountingClock clock;
+  std::atomic<int> ticks{0};
+  PeriodicTask task;
+  task.start(clock, 500ms, [&] { ++ticks; });
+  std::this_thread::sleep_for(1200ms);
+  task.stop();
+  ASSERT_GE(ticks, 1);
+  EXPECT_LE(clock.reads, 3 * ticks + 3);
+}
+
 }  // namespace
 }  // namespace vh

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <future>
 
 #include "os/linux/desktop.h"
 #include "tests/x11/support/x_session.h"
@@ -61,6 +62,33 @@ TEST(LinuxWindowPlacement, XtermKeepsThePositionAndRoundsTheSizeToItsCharacterCe
   EXPECT_GT(settled.Right - settled.Left, 960 - 20);
   EXPECT_LE(settled.Bottom - settled.Top, 600);
   EXPECT_GT(settled.Bottom - settled.Top, 600 - 30);
+}
+
+// A search can find a window in the window manager's list before the window manager has framed
+// it; a size computed then without the frame would be off by the frame. Here the placement is
+// asked before the window is even shown, and another client shows it meanwhile (opening its
+// connection first, so the placement's request is all but sure to come first).
+TEST(LinuxWindowPlacement, AWindowPlacedBeforeItIsFramedLandsExactlyOnceItIs) {
+  LinuxDesktop desktop;
+  Display* d = session().display();
+  Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 50, 50, 300, 200, 0, 0, 0);
+  XSync(d, False);
+  // This thread's connection and the desktop's notices are ready before the race begins.
+  ASSERT_FALSE(desktop.IsWindowVisible(w));
+  desktop.windowChanges();
+  auto shown = std::async(std::launch::async, [w] {
+    Display* own = XOpenDisplay(nullptr);
+    if (!own) return;
+    XMapWindow(own, w);
+    XCloseDisplay(own);
+  });
+  EXPECT_TRUE(desktop.SetWindowPos(w, 0, 2020, 100, 960, 600, SWP_NOZORDER | SWP_SHOWWINDOW));
+  shown.get();
+  EXPECT_TRUE(landsOn(desktop, w, kTarget))
+      << "now " << frameGeometry(w).x << "," << frameGeometry(w).y << " " << frameGeometry(w).width
+      << "x" << frameGeometry(w).height;
+  XDestroyWindow(d, w);
+  XSync(d, False);
 }
 
 TEST(LinuxWindowPlacement, MinimisedWindowIsRestoredThenPlacedExactly) {

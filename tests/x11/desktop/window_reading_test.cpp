@@ -5,8 +5,11 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "base/text.h"
 #include "os/linux/desktop.h"
@@ -136,6 +139,40 @@ TEST(LinuxWindowListing, ShowsEveryChangeMadeBeforeTheSearchAtOnce) {
   // A closed window leaves the listing (the window manager drops it in steps of its own).
   beta.reset();
   EXPECT_TRUE(waitUntil([&] { return titleOf(b) == "<not listed>"; }));
+}
+
+// Window tasks wake together at a notice and search at once; a search that shares another's
+// round trip must still see every change made before it began.
+TEST(LinuxWindowListing, SearchesMadeAtTheSameTimeEachSeeEveryChangeMadeBeforeThem) {
+  LinuxDesktop desktop;
+  TestWindow w({.title = "shared 0"});
+  ASSERT_NE(w.window(), 0u);
+  ASSERT_TRUE(desktop.listPlaceableWindows());
+  Display* d = session().display();
+  constexpr int searchers = 4;
+  for (int round = 1; round <= 10; ++round) {
+    const std::string title = "shared " + std::to_string(round);
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<std::string> seen(searchers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < searchers; ++i)
+      threads.emplace_back([&, i] {
+        ++ready;
+        while (!go) std::this_thread::yield();
+        for (const auto& facts :
+             desktop.listPlaceableWindows().value_or(std::vector<WindowFacts>{}))
+          if (facts.handle == w.window()) seen[i] = facts.title;
+      });
+    while (ready < searchers) std::this_thread::yield();
+    XChangeProperty(d, w.window(), XInternAtom(d, "_NET_WM_NAME", False),
+                    XInternAtom(d, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), title.size());
+    XSync(d, False);
+    go = true;
+    for (auto& t : threads) t.join();
+    for (int i = 0; i < searchers; ++i) EXPECT_EQ(seen[i], title) << "searcher " << i;
+  }
 }
 
 TEST(LinuxWindowReading, TitlesComeFromEitherNamePropertyAndAreCappedAt511Units) {

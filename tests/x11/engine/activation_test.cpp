@@ -57,6 +57,35 @@ TEST_F(EngineOnX11, WindowsLandOnTheirMonitorsAndTeardownEndsTheirPrograms) {
   EXPECT_EQ(manager.ActiveWorkspace(), nullptr);
 }
 
+// Programs that restore their own last position move the window once it is shown; a move in
+// the first seconds after the placement, after both re-placements, is undone by the hold.
+TEST_F(EngineOnX11, AWindowMovedAwaySoonAfterItsPlacementIsPutBack) {
+  auto ws = workspace({step(1, "application", x11test::testWindowProgram(),
+                            {"--title", "restless window", "--x", "30", "--y", "30"},
+                            WindowRules{"", 2, 100, 50, 640, 400})});
+  ASSERT_TRUE(activate(ws));
+  auto filed = manager.filedProcessIds("x11");
+  ASSERT_FALSE(filed.empty());
+  Window w = waitForClient(static_cast<pid_t>(filed[0]), 10s);
+  ASSERT_NE(w, 0u);
+  auto logged = [&](const std::string& text) {
+    std::lock_guard lock(mu);
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(text) != std::string::npos;
+    });
+  };
+  auto placed = [&] { return frameGeometry(w) == Geometry{100, 50, 640, 400}; };
+  ASSERT_TRUE(waitUntil([&] { return logged("(1000ms check)") && placed(); }, 10s));
+
+  // Without --sync: the window may be back before xdotool would see it arrive.
+  x11test::xdotool({"windowmove", std::to_string(w), "700", "600"});
+  EXPECT_TRUE(waitUntil([&] { return logged("Put back HWND") && placed(); }, 10s))
+      << frameGeometry(w).x << "," << frameGeometry(w).y;
+  manager.waitForTasks();
+  EXPECT_TRUE(placed());
+  ASSERT_TRUE(manager.TeardownActiveWorkspace());
+}
+
 TEST_F(EngineOnX11, MinimisedWindowAndWindowOnAnotherDesktopAreRestoredHereAndPlaced) {
   x11test::TestWindow minimised({.title = "minimised notes", .x = 200, .y = 200});
   x11test::TestWindow elsewhere({.title = "elsewhere notes", .x = 300, .y = 300});
