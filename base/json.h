@@ -42,11 +42,17 @@ bool nestingTooDeep(std::string_view text);
 // parsed tree, or a bridge message) and json::Node (a stored document read in one pass,
 // base/json_document.h).
 
-// One field of a record: its key and how to read a value into it.
+// One field of a record: its key and how to read a value into it. A plain function and its
+// target rather than a std::function: a record builds its list of fields each time it is read.
 template <class V>
 struct BasicField {
   std::string_view key;
-  std::function<Result<void>(const V& value, const std::string& path)> read;
+  void* target;
+  Result<void> (*readInto)(void* target, const V& value, const std::string& path);
+
+  Result<void> read(const V& value, const std::string& path) const {
+    return readInto(target, value, path);
+  }
 };
 using Field = BasicField<Value>;
 
@@ -79,6 +85,12 @@ Error typeError(const V& value, const std::string& path, std::string_view type) 
       fmt::format("json: cannot unmarshal {} into field \"{}\" of type {}", kind, path, type));
 }
 
+// Exact key equality; most keys of a record differ in their length or first letter, which is
+// cheaper to look at than to compare whole.
+inline bool sameKey(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+}
+
 // Reads a JSON object into a record's fields by the reading rules. `path` names the record in
 // error messages ("" for the document itself).
 template <class V>
@@ -86,11 +98,14 @@ Result<void> readObject(const V& value, const std::string& path,
                         std::initializer_list<BasicField<V>> fields) {
   if (value.is_null()) return {};
   if (!value.is_object()) return std::unexpected(typeError(value, path, "object"));
-  std::string fieldPath;  // one buffer for the paths of all fields of the record
+  // One buffer for the paths of all fields of the record: the record's path and a dot, then
+  // each field's key in turn.
+  std::string fieldPath;
+  size_t prefix = 0;
   for (const auto& [key, item] : value.items()) {
     const BasicField<V>* match = nullptr;
     for (const auto& f : fields) {
-      if (f.key == key) {
+      if (sameKey(f.key, key)) {
         match = &f;
         break;
       }
@@ -104,8 +119,12 @@ Result<void> readObject(const V& value, const std::string& path,
       }
     }
     if (!match) continue;  // unknown keys are ignored
-    fieldPath.assign(path);
-    if (!path.empty()) fieldPath += '.';
+    if (fieldPath.empty() && !path.empty()) {
+      fieldPath.reserve(path.size() + 24);
+      fieldPath.append(path).append(1, '.');
+      prefix = fieldPath.size();
+    }
+    fieldPath.resize(prefix);
     fieldPath.append(match->key);
     if (auto r = match->read(item, fieldPath); !r) return r;
   }
@@ -116,7 +135,10 @@ template <class V>
 Result<void> readValue(const V& value, std::string& out, const std::string& path) {
   if (value.is_null()) return {};
   if (!value.is_string()) return std::unexpected(typeError(value, path, "string"));
-  out = value.template get<std::string>();
+  if constexpr (requires { value.text(); })
+    out.assign(value.text());  // straight from the document, without a string in between
+  else
+    out = value.template get_ref<const std::string&>();
   return {};
 }
 
@@ -191,13 +213,9 @@ Result<void> readValue(const V& value, List<T>& out, const std::string& path) {
     return {};
   }
   if (!value.is_array()) return std::unexpected(typeError(value, path, "array"));
-  std::vector<T> items;
-  items.reserve(value.size());
-  for (size_t i = 0; i < value.size(); ++i) {
-    T item{};
-    if (auto r = readValue(value[i], item, path); !r) return r;
-    items.push_back(std::move(item));
-  }
+  std::vector<T> items(value.size());  // each read in place
+  for (size_t i = 0; i < items.size(); ++i)
+    if (auto r = readValue(value[i], items[i], path); !r) return r;
   out = List<T>(std::move(items));
   return {};
 }
@@ -205,8 +223,8 @@ Result<void> readValue(const V& value, List<T>& out, const std::string& path) {
 // A field that reads into `target` with the readValue overload for its type.
 template <class V = Value, class T>
 BasicField<V> field(std::string_view key, T& target) {
-  return BasicField<V>{key, [&target](const V& v, const std::string& path) {
-                         return readValue(v, target, path);
+  return BasicField<V>{key, &target, [](void* into, const V& v, const std::string& path) {
+                         return readValue(v, *static_cast<T*>(into), path);
                        }};
 }
 

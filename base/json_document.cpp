@@ -1,10 +1,12 @@
 #include "base/json_document.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "base/byte_scan.h"
 #include "base/text.h"
 
 namespace vh::json {
@@ -12,7 +14,11 @@ namespace vh::json {
 // Recursive descent over the text; every failure gives up (the general parser then reads it).
 class DocumentReader {
  public:
-  DocumentReader(Document& document, std::string_view text) : d_(document), text_(text) {}
+  DocumentReader(Document& document, std::string_view text) : d_(document), text_(text) {
+    // The members and items of the containers being read, as deep as records usually nest.
+    pendingItems_.reserve(64);
+    pendingMembers_.reserve(64);
+  }
 
   bool readFirstValue() {
     skipSpace();
@@ -27,6 +33,15 @@ class DocumentReader {
   unsigned char peek() const { return static_cast<unsigned char>(text_[at_]); }
 
   void skipSpace() {
+    // Most calls find a value or a separator at once; indentation is skipped in blocks.
+    if (atEnd() || static_cast<unsigned char>(text_[at_]) > ' ') return;
+    while (text_.size() - at_ >= scanBlock) {
+      if (unsigned other = nonSpaceBytes(text_.data() + at_)) {
+        at_ += static_cast<size_t>(std::countr_zero(other));
+        return;
+      }
+      at_ += scanBlock;
+    }
     while (!atEnd()) {
       char c = text_[at_];
       if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
@@ -143,7 +158,7 @@ class DocumentReader {
   void keep(size_t start, Document::Member member) {
     std::string_view key = d_.textOf(member.key);
     for (size_t i = start; i < pendingMembers_.size(); ++i) {
-      if (d_.textOf(pendingMembers_[i].key) == key) {
+      if (sameKey(d_.textOf(pendingMembers_[i].key), key)) {
         pendingMembers_[i].value = member.value;
         return;
       }
@@ -247,14 +262,39 @@ class DocumentReader {
     return plain;
   }();
 
-  // From the opening quote; an escape-free string stays in the source.
+  // Moves past the bytes a string holds as they are: in blocks while the text has a whole block
+  // left, then byte by byte.
+  void skipPlainBytes() {
+    while (text_.size() - at_ >= scanBlock) {
+      if (unsigned special = specialBytes<'"', '\\'>(text_.data() + at_)) {
+        at_ += static_cast<size_t>(std::countr_zero(special));
+        return;
+      }
+      at_ += scanBlock;
+    }
+    while (at_ < text_.size() && plainBytes[static_cast<unsigned char>(text_[at_])]) ++at_;
+  }
+
+  // From the opening quote; an escape-free string stays in the source. Most strings are plain
+  // bytes up to the closing quote, found here; the rest is read out of line.
   bool readString(Document::Text& text) {
     ++at_;  // "
-    size_t begin = at_;
+    const size_t begin = at_;
+    skipPlainBytes();
+    if (!atEnd() && peek() == '"') {
+      text = {static_cast<uint32_t>(begin), static_cast<uint32_t>(at_ - begin), false};
+      ++at_;
+      return true;
+    }
+    return readStringRest(text, begin);
+  }
+
+  // A string that holds escapes or multi-byte sequences, from where they start.
+  [[gnu::noinline]] bool readStringRest(Document::Text& text, size_t begin) {
     std::string* decoded = nullptr;
     size_t decodedStart = 0;
     while (true) {
-      while (at_ < text_.size() && plainBytes[static_cast<unsigned char>(text_[at_])]) ++at_;
+      skipPlainBytes();
       if (atEnd()) return false;
       unsigned char c = peek();
       if (c == '"') {
@@ -350,7 +390,12 @@ std::optional<Document> Document::parse(std::string_view text) {
   if (text.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
   std::optional<Document> document(std::in_place);
   document->source_ = text;
+  // Room for about as many values, members and items as a document of this size holds, so the
+  // arrays seldom grow (each growth copies them).
   document->entries_.reserve(text.size() / 16 + 1);
+  document->members_.reserve(text.size() / 32 + 1);
+  document->items_.reserve(text.size() / 64 + 1);
+  document->decoded_.reserve(text.size() / 16);
   DocumentReader reader(*document, text);
   if (!reader.readFirstValue()) return std::nullopt;
   // The general parser refuses deep nesting before parsing, counting from the start of the text

@@ -47,6 +47,8 @@ class Node {
 
   template <class T>
   T get() const;
+  // A string's text, in the document.
+  std::string_view text() const;
 
   // The number as the general parser's value writes it (for error messages).
   std::string dump() const;
@@ -136,7 +138,9 @@ class Node::Members {
   uint32_t first_, count_;
 };
 
-inline Node::value_t Node::type() const { return document_->entries_[index_].type; }
+inline Node::value_t Node::type() const {
+  return document_->entries_[index_].type;
+}
 
 inline size_t Node::size() const {
   const Document::Entry& e = document_->entries_[index_];
@@ -146,6 +150,10 @@ inline size_t Node::size() const {
 inline Node Node::operator[](size_t item) const {
   const Document::Entry& e = document_->entries_[index_];
   return Node(*document_, document_->items_[e.first + item]);
+}
+
+inline std::string_view Node::text() const {
+  return document_->textOf(document_->entries_[index_].text);
 }
 
 inline Node::Members Node::items() const {

@@ -30,10 +30,16 @@ class Writer {
   void null();
 
   // Room for a text of about this many bytes, so a long one is not copied as it grows.
-  void reserve(size_t bytes) { out_.reserve(bytes); }
+  void reserve(size_t bytes) {
+    if (out_.size() < bytes) extend(bytes);
+  }
 
   // The text written so far; the writer is empty afterwards.
-  std::string take() { return std::move(out_); }
+  std::string take() {
+    out_.resize(used_);
+    used_ = 0;
+    return std::move(out_);
+  }
 
  private:
   struct Frame {
@@ -46,9 +52,24 @@ class Writer {
   void beforeValue();
   void separateItem();
   void newline(size_t level);
+  void quoted(std::string_view text);
+  void append(std::string_view text);
+
+  // Where the next `bytes` bytes go; written bytes are committed by moving used_ past them.
+  // Writing into the buffer directly, rather than appending piece by piece, keeps the many small
+  // pieces of a document (quotes, separators, indents) from each paying for a capacity check and
+  // a library call.
+  char* room(size_t bytes) {
+    if (out_.size() - used_ < bytes) grow(bytes);
+    return out_.data() + used_;
+  }
+  void grow(size_t bytes);
+  void extend(size_t size);
+  void commit(const char* end) { used_ = static_cast<size_t>(end - out_.data()); }
 
   bool indent_;
-  std::string out_;
+  std::string out_;  // longer than the text; the first used_ bytes are written
+  size_t used_ = 0;
   std::vector<Frame> frames_;
 };
 

@@ -11,11 +11,11 @@ namespace {
 
 template <class V>
 Result<void> readFields(const V& value, WindowRules& out, const std::string& path) {
-  return json::readObject(value, path,
-                          {json::field<V>("title_match", out.TitleMatch),
-                           json::field<V>("monitor", out.Monitor), json::field<V>("x", out.X),
-                           json::field<V>("y", out.Y), json::field<V>("width", out.Width),
-                           json::field<V>("height", out.Height)});
+  return json::readObject(
+      value, path,
+      {json::field<V>("title_match", out.TitleMatch), json::field<V>("monitor", out.Monitor),
+       json::field<V>("x", out.X), json::field<V>("y", out.Y), json::field<V>("width", out.Width),
+       json::field<V>("height", out.Height)});
 }
 
 template <class V>
@@ -210,7 +210,7 @@ Result<Workspace> decodeWorkspace(std::string_view text) {
 
 std::string encodeWorkspace(const Workspace& workspace) {
   json::Writer out;
-  out.reserve(512 + 256 * workspace.LaunchSequence.size());
+  out.reserve(1024 + 512 * workspace.LaunchSequence.size());
   write(out, workspace);
   return out.take();
 }

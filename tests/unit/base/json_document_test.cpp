@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace vh {
 namespace {
 
@@ -40,22 +42,39 @@ TEST(JsonDocumentTest, ReadsWhatTheGeneralParserReadsTheSameWay) {
   for (const char* text : texts) expectSameAsGeneralParser(text);
 }
 
-// Strings are scanned eight bytes at a time: a byte that needs care must be seen wherever it
-// falls in a block, and at the ragged end.
+// Strings are read and written sixteen bytes at a time, and written in runs of 1024 bytes: a
+// byte that needs care must be seen wherever it falls in a block or a run, a sequence may
+// straddle the end of a run, and the ragged end is read byte by byte.
 TEST(JsonDocumentTest, BytesThatNeedCareAreSeenAtEveryPlaceOfAString) {
   struct Case {
     std::string raw, written;
   };
   const Case cases[] = {
-      {"\"", "\\\""},      {"\\", "\\\\"},      {"<", "\\u003c"},    {">", "\\u003e"},
-      {"&", "\\u0026"},    {"\x01", "\\u0001"}, {"\x1f", "\\u001f"}, {"\n", "\\n"},
-      {"\xff", "\\ufffd"}, {"é", "é"},          {"\x7f", "\x7f"},    {" ", " "},
+      {"\"", "\\\""},
+      {"\\", "\\\\"},
+      {"<", "\\u003c"},
+      {">", "\\u003e"},
+      {"&", "\\u0026"},
+      {"\x01", "\\u0001"},
+      {"\x1f", "\\u001f"},
+      {"\n", "\\n"},
+      {"\xff", "\\ufffd"},
+      {"é", "é"},
+      {"\x7f", "\x7f"},
+      {" ", " "},
+      {"\xE2\x80\xA8", "\\u2028"},
+      {"\xE2\x80\xA9", "\\u2029"},
+      {"✓", "✓"},
+      {"😀", "😀"},
   };
+  std::vector<size_t> places;
+  for (size_t at = 0; at <= 40; ++at) places.push_back(at);
+  for (size_t at = 1015; at <= 1026; ++at) places.push_back(at);
   for (const auto& c : cases) {
-    for (size_t at = 0; at <= 17; ++at) {
+    for (size_t at : places) {
       SCOPED_TRACE(testing::Message()
                    << "byte " << int(static_cast<unsigned char>(c.raw[0])) << " at " << at);
-      std::string before(at, 'a'), after(17 - at, 'b');
+      std::string before(at, 'a'), after((at <= 40 ? 40 : 1040) - at, 'b');
       std::string written = "\"" + before + c.written + after + "\"";
       EXPECT_EQ(json::write(json::Value(before + c.raw + after)), written);
       if (c.raw == "\xff") continue;  // written as U+FFFD: it does not read back the same
@@ -66,8 +85,27 @@ TEST(JsonDocumentTest, BytesThatNeedCareAreSeenAtEveryPlaceOfAString) {
     }
   }
   // Raw control bytes are not allowed inside a string, wherever they are.
-  for (size_t at = 0; at <= 17; ++at)
+  for (size_t at = 0; at <= 40; ++at)
     EXPECT_FALSE(json::Document::parse("\"" + std::string(at, 'a') + "\x01" + "bb\""));
+}
+
+// White space is skipped sixteen bytes at a time: runs of every length, of every kind of white
+// space, at every place between tokens and at the end of the text, read as the general parser
+// reads them; other control bytes are not white space wherever they fall.
+TEST(JsonDocumentTest, WhiteSpaceRunsOfEveryLength) {
+  const std::string kinds = " \t\r\n";
+  for (size_t length = 0; length <= 40; ++length) {
+    SCOPED_TRACE(testing::Message() << "run of " << length);
+    std::string run;
+    for (size_t i = 0; i < length; ++i) run += kinds[(i * 7 + length) % kinds.size()];
+    expectSameAsGeneralParser(run + "{" + run + "\"a\"" + run + ":" + run + "[" + run + "1" + run +
+                              "," + run + "\"x\"" + run + "]" + run + "}" + run);
+    expectSameAsGeneralParser(run + "7" + run);
+    for (const char* other : {"\v", "\f", "\x01", "\x85"}) {
+      EXPECT_FALSE(json::Document::parse("[" + run + other + "1]")) << int(other[0]);
+      EXPECT_FALSE(json::Document::parse("[1" + run + other + run + "]")) << int(other[0]);
+    }
+  }
 }
 
 TEST(JsonDocumentTest, LeavesEverythingElseToTheGeneralParser) {

@@ -65,6 +65,26 @@ TEST(JsonWriteTest, WrittenNumbersReadBackAndWriteTheSame) {
   EXPECT_EQ(json::write(json::Value(-0.0)), "0");
 }
 
+// Plain text and integers, which the library writes alike, as an independent check of the
+// layout: nesting deeper than the writer's block of indent spaces, and a text many times the
+// writer's first buffer.
+TEST(JsonWriteTest, DeepAndLargeValuesAreLaidOutAsTheLibraryLaysThemOut) {
+  json::Value deep = "leaf";
+  for (int level = 0; level < 40; ++level) {
+    json::Value object = json::Value::object();
+    object["k" + std::to_string(level)] = json::Value::array({level, deep, json::Value::array()});
+    object["empty"] = json::Value::object();
+    deep = object;
+  }
+  EXPECT_EQ(json::write(deep), deep.dump(2));
+  EXPECT_EQ(json::write(deep, false), deep.dump());
+  json::Value wide = json::Value::array();
+  for (int i = 0; i < 5000; ++i)
+    wide.push_back(std::string(static_cast<size_t>(i % 70), static_cast<char>('a' + i % 26)) + "é");
+  EXPECT_EQ(json::write(wide), wide.dump(2));
+  EXPECT_EQ(json::write(wide, false), wide.dump());
+}
+
 struct Sample {
   std::string Name;
   int32_t X = 0;

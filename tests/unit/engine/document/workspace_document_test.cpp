@@ -126,6 +126,41 @@ TEST(WorkspaceDocumentTest, ReadingRules) {
   EXPECT_EQ(big->LaunchSequence[0].Step, INT64_MAX);
 }
 
+// A field's path in the message is built from the record's path and the key as the record
+// names it, whichever spelling the text used and whatever field came before; both readers word
+// it alike.
+TEST(WorkspaceDocumentTest, ErrorsNameTheFieldByItsPath) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"name": 5})", R"(json: cannot unmarshal number 5 into field "name" of type string)"},
+      {R"({"virtual_desktop": 1.5})",
+       R"(json: cannot unmarshal number 1.5 into field "virtual_desktop" of type int64)"},
+      {R"({"launch_sequence": [{"executable": "x", "step": 1.5}]})",
+       R"(json: cannot unmarshal number 1.5 into field "launch_sequence.step" of type int64)"},
+      {R"({"LAUNCH_SEQUENCE": [{"Window_Rules": {"executable": 1, "X": "1"}}]})",
+       R"(json: cannot unmarshal string into field "launch_sequence.window_rules.x" of type int32)"},
+      {R"({"launch_sequence": [{"step": 1}, {"window_rules": {"title_match": "t", "height": []}}]})",
+       R"(json: cannot unmarshal array into field "launch_sequence.window_rules.height" of type int32)"},
+      {R"({"teardown_sequence": [{"type": "command", "arguments": ["a", true]}]})",
+       R"(json: cannot unmarshal bool into field "teardown_sequence.arguments" of type string)"},
+      {R"({"teardown_sequence": 7})",
+       R"(json: cannot unmarshal number 7 into field "teardown_sequence" of type array)"},
+      {R"([])", R"(json: cannot unmarshal array into value of type object)"},
+  };
+  for (const auto& c : cases) {
+    auto decoded = decodeWorkspace(c.text);
+    ASSERT_FALSE(decoded) << c.text;
+    EXPECT_EQ(decoded.error().message(), c.message);
+    Workspace fromTree;
+    auto read = readValue(*json::parseFirst(c.text), fromTree, "");
+    ASSERT_FALSE(read) << c.text;
+    EXPECT_EQ(read.error().message(), c.message);
+  }
+}
+
 TEST(WorkspaceDocumentTest, SavedDocumentReadsBackAsTheSameDocument) {
   // Every way of giving a list that the stored form writes the same way must read the same.
   const char* documents[] = {
