@@ -4,8 +4,8 @@ are timed the same way, from the process start until a screenshot of the desktop
 (hundreds of colours; a blank or background-only screen has a handful). The page never stays
 still long (its status figures and pulses move), so the first such screenshot counts; its
 resolution is the time one screenshot takes, the same for both. Memory is the PSS of the whole process tree
-(the program and its WebKit processes) after 5 s of idle. Programs alternate, median of RUNS
-each, on a private Xvfb + openbox desktop with a temporary HOME.
+(the program and its WebKit processes) after 5 s of idle. Programs alternate, median and fastest
+of RUNS each, on a private Xvfb + openbox desktop with a temporary HOME.
 
 Usage: python3 bench/program_startup.py [build dir, default build/release]"""
 import os
@@ -20,7 +20,9 @@ from process_tree import process_tree  # noqa: E402
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 ANCHOR = os.path.join(ROOT, "bench", "anchor", "bare_webkit_window.py")
 SYSTEM_PYTHON = "/usr/bin/python3"
-RUNS = 3
+# Start-up times on a shared machine move by seconds with other work: five alternating runs
+# give a median and a fastest run that other work has least disturbed.
+RUNS = 5
 IDLE_SECONDS = 5
 TIME_LIMIT = 60
 
@@ -71,8 +73,11 @@ def main():
     for name, runs in results.items():
         print(f"{name}: runs " + ", ".join(f"{r[0]:.2f} s/{r[1]:.0f} MiB" for r in runs))
     ours, anchor = medians["vornhall"], medians["anchor"]
-    print(f"start to page painted: vornhall {ours[0]:.2f} s, anchor {anchor[0]:.2f} s, "
+    fastest = {name: min(r[0] for r in runs) for name, runs in results.items()}
+    print(f"start to page painted (median): vornhall {ours[0]:.2f} s, anchor {anchor[0]:.2f} s, "
           f"ratio {ours[0] / anchor[0]:.2f}")
+    print(f"start to page painted (fastest): vornhall {fastest['vornhall']:.2f} s, anchor "
+          f"{fastest['anchor']:.2f} s, ratio {fastest['vornhall'] / fastest['anchor']:.2f}")
     print(f"idle PSS of the process tree: vornhall {ours[1]:.0f} MiB, anchor {anchor[1]:.0f} MiB, "
           f"ratio {ours[1] / anchor[1]:.2f}")
 
