@@ -1,5 +1,6 @@
 #pragma once
-// Where Docker Desktop is installed on this platform and how it is started.
+// Docker on this platform: where Docker Desktop is installed, how it is started, and whether its
+// engine answers without asking the docker program.
 
 #include <chrono>
 #include <optional>

@@ -1,6 +1,5 @@
 #include "os/linux/docker_engine.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
