@@ -78,9 +78,10 @@ TEST(PeriodicTaskTest, OnTheSystemClockTheTaskSleepsUntilItsDeadline) {
   std::atomic<int> ticks{0};
   PeriodicTask task;
   task.start(clock, 500ms, [&] { ++ticks; });
-  std::this_thread::sleep_for(1200ms);
+  // Two ticks, however slow the machine (bounded: a task that never ticks fails below).
+  for (int i = 0; i < 200 && ticks < 2; ++i) std::this_thread::sleep_for(50ms);
   task.stop();
-  ASSERT_GE(ticks, 1);
+  ASSERT_GE(ticks, 2);
   EXPECT_LE(clock.reads, 3 * ticks + 3);
 }
 
