@@ -84,6 +84,8 @@ size_t DockerStatusChecker::callersWaiting() {
 }
 
 std::string DockerStatusChecker::askOnce() {
+  // Without the docker program nothing that needs the engine can run, as `docker info` says.
+  if (!processes_.lookPath("docker")) return "Not Running";
   if (askEngine_) {
     if (std::optional<bool> answers = askEngine_(limit_))
       return *answers ? "Running" : "Not Running";

@@ -1,9 +1,6 @@
 #include "os/linux/docker_desktop.h"
 
-#include <cstdlib>
-
 #include "os/linux/docker_engine.h"
-#include "os/linux/processes.h"
 
 namespace vh::os {
 
@@ -15,11 +12,8 @@ StartOptions LinuxDockerDesktop::startOptions() {
 }
 
 std::optional<bool> LinuxDockerDesktop::engineAnswers(std::chrono::milliseconds limit) {
-  auto socket = localEngineSocket(readDockerClientSettings());
+  auto socket = localEngineAddress(readDockerClientSettings(), linuxEngineForm);
   if (!socket) return std::nullopt;
-  // Without the docker program nothing that needs the engine can run, as `docker info` says.
-  const char* path = std::getenv("PATH");
-  if (!lookPathIn("docker", path ? path : "")) return false;
   return engineAnswersAt(*socket, limit);
 }
 

@@ -10,18 +10,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "base/files.h"
-#include "base/json.h"
 #include "os/linux/unique_fd.h"
 
 namespace vh::os {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-constexpr std::string_view defaultSocket = "/var/run/docker.sock";
-constexpr std::string_view unixScheme = "unix://";
-constexpr std::string_view pingRequest = "GET /_ping HTTP/1.0\r\nHost: docker\r\n\r\n";
 
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
@@ -75,11 +69,11 @@ bool sendBefore(int fd, std::string_view bytes, SteadyClock::time_point deadline
   return true;
 }
 
-// The status line of the answer, read until its end, the connection's end or the deadline.
-std::string statusLineBefore(int fd, SteadyClock::time_point deadline) {
+// The answer's start, read until its status line ended, the connection's end or the deadline.
+std::string answerBefore(int fd, SteadyClock::time_point deadline) {
   std::string answer;
   char buffer[256];
-  while (answer.find("\r\n") == std::string::npos && answer.size() < 1024) {
+  while (!pingAnswerEnded(answer)) {
     ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
     if (got > 0) {
       answer.append(buffer, static_cast<size_t>(got));
@@ -91,46 +85,15 @@ std::string statusLineBefore(int fd, SteadyClock::time_point deadline) {
       break;
     }
   }
-  return answer.substr(0, answer.find("\r\n"));
+  return answer;
 }
 
 }  // namespace
 
-DockerClientSettings readDockerClientSettings() {
-  DockerClientSettings settings{environment("DOCKER_HOST"), environment("DOCKER_CONTEXT"),
-                                std::nullopt, false};
-  std::error_code ec;
-  auto config = configFolder() / "config.json";
-  if (!std::filesystem::exists(config, ec) && !ec) return settings;
-  if (auto text = readWholeFile(config)) {
-    settings.configText = std::move(*text);
-  } else {
-    settings.configUnreadable = true;
-  }
-  return settings;
-}
+const LocalEngineForm linuxEngineForm{"unix://", "unix:///var/run/docker.sock"};
 
-std::optional<std::string> localEngineSocket(const DockerClientSettings& settings) {
-  // Another context, or a configuration only the docker program can make sense of.
-  if (!settings.context.empty() && settings.context != "default") return std::nullopt;
-  if (settings.configUnreadable) return std::nullopt;
-  if (!settings.host.empty()) {
-    if (!settings.host.starts_with(unixScheme)) return std::nullopt;
-    std::string path = settings.host.substr(unixScheme.size());
-    if (path.empty()) return std::nullopt;
-    return path;
-  }
-  if (settings.configText) {
-    auto config = json::parseFirst(*settings.configText);
-    if (!config || !config->is_object()) return std::nullopt;
-    auto current = config->find("currentContext");
-    if (current != config->end() && !current->is_null()) {
-      if (!current->is_string()) return std::nullopt;
-      std::string name = current->get<std::string>();
-      if (!name.empty() && name != "default") return std::nullopt;
-    }
-  }
-  return std::string(defaultSocket);
+DockerClientSettings readDockerClientSettings() {
+  return {environment("DOCKER_HOST"), environment("DOCKER_CONTEXT"), configFolder()};
 }
 
 bool engineAnswersAt(const std::string& socketPath, std::chrono::milliseconds limit) {
@@ -138,10 +101,8 @@ bool engineAnswersAt(const std::string& socketPath, std::chrono::milliseconds li
   UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (!socket) return false;
   if (!connectBefore(socket.get(), socketPath, deadline)) return false;
-  if (!sendBefore(socket.get(), pingRequest, deadline)) return false;
-  std::string status = statusLineBefore(socket.get(), deadline);
-  // "HTTP/1.1 200 OK": the engine is up and serving.
-  return (status.starts_with("HTTP/1.0 200") || status.starts_with("HTTP/1.1 200"));
+  if (!sendBefore(socket.get(), enginePingRequest, deadline)) return false;
+  return pingAnswerSaysUp(answerBefore(socket.get(), deadline));
 }
 
 }  // namespace vh::os

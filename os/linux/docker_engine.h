@@ -4,25 +4,17 @@
 // of processor time on every status refresh.
 
 #include <chrono>
-#include <optional>
 #include <string>
+
+#include "os/docker_client.h"
 
 namespace vh::os {
 
-// What decides which engine the docker program talks to.
-struct DockerClientSettings {
-  std::string host;     // DOCKER_HOST
-  std::string context;  // DOCKER_CONTEXT
-  // The client's config.json (under DOCKER_CONFIG, else ~/.docker); nothing when there is none.
-  std::optional<std::string> configText;
-  bool configUnreadable = false;  // there is one, but it could not be read
-};
+// The local engine's form here: a unix socket, /var/run/docker.sock unless told otherwise.
+extern const LocalEngineForm linuxEngineForm;
 
+// DOCKER_HOST, DOCKER_CONTEXT and the configuration folder (DOCKER_CONFIG, else ~/.docker).
 DockerClientSettings readDockerClientSettings();
-
-// The local socket the docker program would use with these settings, or nothing when it would
-// use another kind of endpoint or a context only it can resolve (then only it can tell).
-std::optional<std::string> localEngineSocket(const DockerClientSettings& settings);
 
 // Whether an engine listens at the socket and answers its ping within the limit.
 bool engineAnswersAt(const std::string& socketPath, std::chrono::milliseconds limit);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "os/windows/docker_engine.h"
+
 namespace vh::os {
 
 StartOptions WindowsDockerDesktop::startOptions() {
@@ -10,6 +12,12 @@ StartOptions WindowsDockerDesktop::startOptions() {
   options.creationFlags = CREATE_NEW_PROCESS_GROUP;
   options.hideWindow = true;
   return options;
+}
+
+std::optional<bool> WindowsDockerDesktop::engineAnswers(std::chrono::milliseconds limit) {
+  auto pipe = localEngineAddress(readDockerClientSettings(), windowsEngineForm);
+  if (!pipe) return std::nullopt;
+  return engineAnswersAtPipe(*pipe, limit);
 }
 
 }  // namespace vh::os

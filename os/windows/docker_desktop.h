@@ -9,6 +9,8 @@ class WindowsDockerDesktop final : public DockerDesktop {
  public:
   // "C:\Program Files\Docker\Docker\Docker Desktop.exe", hidden, in a new process group.
   StartOptions startOptions() override;
+  // A local engine is pinged on its named pipe; any other endpoint is left to `docker info`.
+  std::optional<bool> engineAnswers(std::chrono::milliseconds limit) override;
 };
 
 }  // namespace vh::os

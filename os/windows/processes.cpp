@@ -25,15 +25,6 @@ Error lastSystemError() {
   return win::windowsError(::GetLastError());
 }
 
-std::string environmentVariable(const wchar_t* name) {
-  DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
-  if (size == 0) return {};
-  std::wstring value(size, L'\0');
-  DWORD length = ::GetEnvironmentVariableW(name, value.data(), size);
-  value.resize(length < size ? length : 0);
-  return toUtf8(value);
-}
-
 bool isFile(const std::string& path) {
   DWORD attributes = ::GetFileAttributesW(toWide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

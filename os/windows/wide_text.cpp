@@ -23,4 +23,13 @@ std::string toUtf8(std::wstring_view text) {
   return utf8;
 }
 
+std::string environmentVariable(const wchar_t* name) {
+  DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return {};
+  std::wstring value(size, L'\0');
+  DWORD length = ::GetEnvironmentVariableW(name, value.data(), size);
+  value.resize(length < size ? length : 0);
+  return toUtf8(value);
+}
+
 }  // namespace vh::os

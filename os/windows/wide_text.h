@@ -10,4 +10,8 @@ namespace vh::os {
 std::wstring toWide(std::string_view text);
 std::string toUtf8(std::wstring_view text);
 
+// An environment variable's value, read through the wide API and given as UTF-8; empty when the
+// variable is not set.
+std::string environmentVariable(const wchar_t* name);
+
 }  // namespace vh::os

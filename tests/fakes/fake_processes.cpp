@@ -80,6 +80,18 @@ std::vector<std::string> FakeProcesses::environment() {
   return environment_;
 }
 
+void FakeProcesses::removeFromPath(const std::string& program) {
+  std::lock_guard lock(mu_);
+  offPath_.insert(program);
+}
+
+Result<std::string> FakeProcesses::lookPath(const std::string& program) {
+  std::lock_guard lock(mu_);
+  if (offPath_.contains(program))
+    return fail("exec: \"" + program + "\": executable file not found in $PATH");
+  return program;
+}
+
 Result<void> FakeProcesses::terminate(os::ProcessId pid) {
   std::lock_guard lock(mu_);
   terminations_.push_back(pid);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ class FakeProcesses final : public os::Processes {
  public:
   void script(const std::string& program, ProgramScript outcome);
   void setEnvironment(std::vector<std::string> environment);
+  // The program is not found along the path (every other program is).
+  void removeFromPath(const std::string& program);
 
   std::vector<os::StartOptions> starts() const;
   std::vector<KillRequest> kills() const;
@@ -59,6 +62,7 @@ class FakeProcesses final : public os::Processes {
   Result<std::unique_ptr<os::ProcessHandle>> open(os::ProcessId pid) override;
   void endByImageName(const std::string& imageName, bool force) override;
   std::vector<std::string> environment() override;
+  Result<std::string> lookPath(const std::string& program) override;
   std::string ownExecutablePath() override { return "/opt/vornhall/vornhall"; }
 
  private:
@@ -68,6 +72,7 @@ class FakeProcesses final : public os::Processes {
 
   mutable std::mutex mu_;
   std::map<std::string, ProgramScript> scripts_;
+  std::set<std::string> offPath_;
   std::vector<std::string> environment_{"PATH=/usr/bin", "HOME=/home/user"};
   std::vector<os::StartOptions> starts_;
   std::vector<KillRequest> kills_;

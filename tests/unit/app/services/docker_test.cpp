@@ -190,6 +190,20 @@ TEST(DockerTest, AnEngineAnsweringDirectlyStartsNoDockerInfo) {
   }
 }
 
+TEST(DockerTest, WithoutTheDockerProgramTheEngineIsNotRunningWhateverItAnswers) {
+  FakeProcesses processes;
+  processes.removeFromPath("docker");
+  bool asked = false;
+  DockerStatusChecker checker(processes, DockerStatusChecker::defaultLimit,
+                              [&](std::chrono::milliseconds) {
+                                asked = true;
+                                return std::optional<bool>(true);
+                              });
+  EXPECT_EQ(checker.CheckDockerStatus(), "Not Running");
+  EXPECT_FALSE(asked);
+  EXPECT_TRUE(processes.starts().empty());
+}
+
 TEST(DockerTest, ConcurrentChecksShareOneDockerInfo) {
   GatedProcesses processes;
   DockerStatusChecker checker(processes);

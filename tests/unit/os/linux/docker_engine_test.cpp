@@ -16,41 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-DockerClientSettings client(std::string host, std::string context = "",
-                            std::optional<std::string> config = std::nullopt,
-                            bool unreadable = false) {
-  return {std::move(host), std::move(context), std::move(config), unreadable};
-}
-
-TEST(DockerEngineTest, TheSocketIsKnownOnlyWhenTheDockerProgramWouldUseALocalOne) {
-  struct Case {
-    DockerClientSettings settings;
-    std::optional<std::string> socket;
-  } cases[] = {
-      {client(""), "/var/run/docker.sock"},
-      {client("unix:///run/user/1000/docker.sock"), "/run/user/1000/docker.sock"},
-      {client("tcp://10.0.0.5:2375"), std::nullopt},
-      {client("ssh://me@build-host"), std::nullopt},
-      {client("unix://"), std::nullopt},
-      {client("", "desktop-linux"), std::nullopt},
-      {client("", "default"), "/var/run/docker.sock"},
-      {client("", "", R"({"auths": {}})"), "/var/run/docker.sock"},
-      {client("", "", R"({"currentContext": "default"})"), "/var/run/docker.sock"},
-      {client("", "", R"({"currentContext": "rootless"})"), std::nullopt},
-      {client("", "", R"({"currentContext": 7})"), std::nullopt},
-      {client("", "", "{ not json"), std::nullopt},
-      {client("", "", std::nullopt, true), std::nullopt},
-      // DOCKER_HOST overrides the configured context, as it does for the docker program.
-      {client("unix:///srv/docker.sock", "", R"({"currentContext": "remote"})"),
-       "/srv/docker.sock"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(localEngineSocket(c.settings), c.socket)
-        << "host '" << c.settings.host << "' context '" << c.settings.context << "' config '"
-        << c.settings.configText.value_or("(none)") << "'";
-  }
-}
-
 // A listener on a socket in a folder of its own; `answer` is what it writes to every client
 // (nothing: it reads and never answers).
 class FakeEngine {
