@@ -150,7 +150,8 @@ int runProgram(vh::App& app, vh::windows::SingleInstance& instance, const Option
        .manual = [&] { (void)vh::OpenURL(*framework, manualAddress(address)); },
        .settings =
            [&] {
-             window->show();
+             // A window opened now starts on Settings: the event would reach no page yet.
+             window->show("settings");
              events.publish("open_settings", nullptr);
            },
        .exit = [&] { PostThreadMessageW(mainThread, WM_QUIT, 0, 0); }},

@@ -74,14 +74,16 @@ HWND PageWindow::findWindowLocked() {
   return window_;
 }
 
-void PageWindow::show() {
+void PageWindow::show(std::string_view fragment) {
   std::lock_guard lock(mu_);
   if (HWND window = findWindowLocked()) {
     if (IsIconic(window)) ShowWindow(window, os::SW_RESTORE);
     SetForegroundWindow(window);
     return;
   }
-  process_ = opener_(address_, geometry_);
+  std::string address = address_;
+  if (!fragment.empty()) address.append("#").append(fragment);
+  process_ = opener_(address, geometry_);
   window_ = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "os/windows/win32.h"
@@ -32,8 +33,9 @@ class PageWindow {
   // Starts centred on the primary monitor's work area at the initial size.
   PageWindow(std::string address, Opener opener);
 
-  // Brings an open window to the front, or opens one.
-  void show();
+  // Brings an open window to the front, or opens one; a new one on the page's part named by
+  // the fragment ("settings": the address ends in "#settings").
+  void show(std::string_view fragment = {});
   void minimise();
   // Closes the window; the program stays in the tray.
   void close();

@@ -9,7 +9,7 @@ import { backend, events, initBackend, isBridgeMode } from './backend/facade.js'
 import { ACTIVATION_DONE_LINE, LOG_EVENT, OPEN_SETTINGS_EVENT } from './backend/events.js';
 import { appendLog, wireConsole } from './panes/console.js';
 import { installErrorCapture } from './page/error-capture.js';
-import { switchTab, wireNavigation } from './page/tabs.js';
+import { showTabNamedInAddress, switchTab, wireNavigation } from './page/tabs.js';
 import { wireWindowControls } from './page/window-controls.js';
 import { wireEditor } from './editor/editor.js';
 import { loadContexts, renderContexts, wireContexts } from './panes/contexts.js';
@@ -112,6 +112,7 @@ async function startUp() {
   watchWindowActivity();
   startStatusTimer();
   subscribeToBackend();
+  showTabNamedInAddress();
 }
 
 if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', startUp);

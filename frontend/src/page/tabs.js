@@ -23,6 +23,14 @@ export function switchTab(id) {
   views.get(id)?.shown?.();
 }
 
+// A window opened on "#settings" (the tray's Settings while no window was open) starts on that
+// tab; the mark is dropped so that a reload starts as usual.
+export function showTabNamedInAddress() {
+  if (location.hash !== '#settings') return;
+  switchTab('tab-settings');
+  history.replaceState(null, '', location.pathname + location.search);
+}
+
 export function wireNavigation() {
   for (const item of document.querySelectorAll('.nav-item')) {
     item.addEventListener('click', () => {

@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { consoleLines, useBrowser } from './page-harness.js';
+import { consoleLines, openPage, useBrowser } from './page-harness.js';
 import { fakeBridge } from './fake-bridge.js';
 
 const session = useBrowser({ beforeAll, afterAll });
@@ -52,6 +52,20 @@ describe('bridge mode', () => {
     );
     expect(errors.filter((error) => !error.includes('[Battle.net]'))).toEqual([]);
     await page.close();
+  });
+
+  it('starts on Settings when the tray opens the window on #settings, and drops the mark', async () => {
+    const opened = await openPage(session.browser.context, `${session.url}#settings`, {
+      bridge: fakeBridge({ contexts: CONTEXTS }),
+    });
+    expect(await opened.page.getAttribute('#tab-settings', 'class')).toContain('active');
+    expect(await opened.page.getAttribute('#tab-contexts', 'class')).not.toContain('active');
+    expect(opened.page.url()).toBe(session.url);
+    await opened.page.close();
+
+    const plain = await session.open({ bridge: fakeBridge({ contexts: CONTEXTS }) });
+    expect(await plain.page.getAttribute('#tab-settings', 'class')).not.toContain('active');
+    await plain.page.close();
   });
 
   it('builds the cards and rule rows only once both the settings and the contexts have arrived', async () => {

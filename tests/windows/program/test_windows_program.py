@@ -171,7 +171,8 @@ class WindowsProgram(unittest.TestCase):
         events = connection.getresponse()
         self.assertEqual(events.status, 200)
         self.tray("settings")
-        self.lines.wait_for(f"page window: {self.address}")
+        # No window is open (no browser here): a new one opens on the page's Settings.
+        self.lines.wait_for(f"page window: {self.address}#settings")
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline:
             line = events.fp.readline().decode("utf-8")
