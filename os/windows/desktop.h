@@ -1,12 +1,15 @@
 #pragma once
 // The desktop on Win32: top-level windows (user32), monitors, the display mode, the virtual
-// desktop switch and DPI awareness. The object keeps no state of its own; every call may come
-// from any thread.
+// desktop switch and DPI awareness. Its only state is the window change hook, started by the
+// first question about changes; every call may come from any thread.
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "os/desktop.h"
 #include "os/windows/processes.h"
+#include "os/windows/window_change_hook.h"
 
 namespace vh::os {
 
@@ -20,6 +23,9 @@ class WindowsDesktop final : public Desktop {
   Result<void> SetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y,
                             int32_t width, int32_t height, uint32_t flags) override;
   void ShowWindow(WindowHandle window, int command) override;
+  // From the system's notices of shown, renamed and moved top-level windows.
+  uint64_t windowChanges() override;
+  bool waitForWindowChange(Clock& clock, uint64_t since, std::chrono::nanoseconds limit) override;
 
   Result<std::string> GetProcessExecutablePath(ProcessId pid) override;
   WindowHandle GetForegroundWindow() override;
@@ -31,8 +37,12 @@ class WindowsDesktop final : public Desktop {
   Result<void> SetProcessDpiAwarenessContext() override;
 
  private:
+  win::WindowChangeHook& hook();
+
   // Starts PowerShell for the desktop switch.
   WindowsProcesses processes_;
+  std::once_flag hookStarted_;
+  std::unique_ptr<win::WindowChangeHook> hook_;
 };
 
 namespace win {

@@ -27,14 +27,16 @@ add_library(vornhall_os_windows_icons STATIC
 target_link_libraries(vornhall_os_windows_icons PUBLIC vornhall_games vornhall_os
   vornhall_os_windows_processes)
 
-# Desktop, shell, system figures and hotkeys.
+# Desktop (with its window change hook), shell, system figures and hotkeys.
 add_library(vornhall_os_windows STATIC
+  desktop_changes.cpp
   desktop_monitors.cpp
   desktop_preparation.cpp
   desktop_windows.cpp
   hotkeys.cpp
   shell.cpp
   system_probe.cpp
+  window_change_hook.cpp
 )
 target_link_libraries(vornhall_os_windows PUBLIC vornhall_os vornhall_os_windows_processes
   vornhall_os_windows_support Threads::Threads PRIVATE user32 shell32 ole32 iphlpapi)
