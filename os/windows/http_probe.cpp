@@ -6,6 +6,7 @@
 #include <climits>
 #include <memory>
 
+#include "base/deadline_call.h"
 #include "base/text.h"
 #include "os/windows/error_text.h"
 #include "os/windows/health_probes.h"
@@ -52,7 +53,7 @@ Result<long> exchange(const UrlParts& url, DWORD timeout) {
                                      WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) return fail(lastWinHttpError());
   // Every phase (resolve, connect, send, receive) is bounded by the whole budget; the caller
-  // checks the total.
+  // bounds the total.
   auto ms = static_cast<int>(timeout);
   WinHttpSetTimeouts(session.get(), ms, ms, ms, ms);
   InternetHandle connection(WinHttpConnect(session.get(), url.host.c_str(), url.port, 0));
@@ -90,11 +91,15 @@ Result<long> WindowsHealthProbes::httpGetStatus(const std::string& url,
   auto parts = crackUrl(toWide(url));
   if (!parts) return failf("Get {}: {}", quote(url), parts.error().message());
   auto timeout = static_cast<DWORD>(std::clamp<long long>(budget.count(), 1, INT_MAX));
-  auto status = exchange(*parts, timeout);
-  if (SteadyClock::now() > deadline)
+  // WinHTTP's limits are per step (each lookup, connection, send and answer of every redirect),
+  // so the exchange runs beside us and the budget ends the wait for the whole of it; one still
+  // running then ends alone within its own limits.
+  auto status = callBefore(
+      [parts = std::move(*parts), timeout] { return exchange(parts, timeout); }, deadline);
+  if (!status || SteadyClock::now() > deadline)
     return failf("Get {}: timeout after {} ms", quote(url), budget.count());
-  if (!status) return failf("Get {}: {}", quote(url), status.error().message());
-  return status;
+  if (!*status) return failf("Get {}: {}", quote(url), status->error().message());
+  return std::move(*status);
 }
 
 }  // namespace vh::os

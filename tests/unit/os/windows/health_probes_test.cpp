@@ -21,6 +21,8 @@ using namespace std::chrono_literals;
 //   /hop/N       a redirect to /hop/N-1, /hop/0 is 200
 //   /endless     200 with a body that never ends
 //   /silent      never answers
+//   /trickle     a header line every 50 ms for 10 s
+//   /slowhop/N   like /hop/N, each answer after 400 ms
 class LocalServer {
  public:
   LocalServer() : acceptor_(io_, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
@@ -72,6 +74,19 @@ class LocalServer {
       reply("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
       const std::string chunk = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
       while (!error) reply(chunk);
+    } else if (path.starts_with("/slowhop/")) {
+      std::this_thread::sleep_for(400ms);
+      int next = std::stoi(path.substr(9)) - 1;
+      reply(next < 0 ? "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+                     : "HTTP/1.1 302 Found\r\nLocation: /slowhop/" + std::to_string(next) +
+                           "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    } else if (path == "/trickle") {
+      // Headers that never end, a line at a time: every single wait for data is short.
+      reply("HTTP/1.1 200 OK\r\n");
+      for (int line = 0; line < 200 && !error && !stopping_; ++line) {
+        std::this_thread::sleep_for(50ms);
+        reply("X-Line: " + std::to_string(line) + "\r\n");
+      }
     } else if (path == "/silent") {
       while (!stopping_) std::this_thread::sleep_for(10ms);
     }
@@ -126,11 +141,30 @@ TEST_F(HealthProbesTest, HttpBodyIsNotRead) {
   EXPECT_EQ(probes.httpGetStatus(server.url("/endless"), limit), 200);
 }
 
-TEST_F(HealthProbesTest, HttpThatNeverAnswersFailsAfterTheBudget) {
+TEST_F(HealthProbesTest, HttpThatNeverAnswersOrNeverEndsItsHeadersFailsAfterTheBudget) {
+  for (const char* path : {"/silent", "/trickle"}) {
+    auto started = std::chrono::steady_clock::now();
+    auto answer = probes.httpGetStatus(server.url(path), 300ms);
+    auto waited = std::chrono::steady_clock::now() - started;
+    ASSERT_FALSE(answer) << path;
+    EXPECT_EQ(answer.error().message(), "Get \"" + server.url(path) + "\": timeout after 300 ms");
+    EXPECT_LT(waited, 3s) << path << ": the budget must end the wait";
+  }
+}
+
+TEST_F(HealthProbesTest, HttpBudgetCoversTheWholeExchangeNotEachStep) {
+  // Each answer comes within the budget, the ten of them (4 s) do not.
   auto started = std::chrono::steady_clock::now();
-  auto silent = probes.httpGetStatus(server.url("/silent"), 300ms);
-  ASSERT_FALSE(silent);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s) << "the budget must end the wait";
+  auto answer = probes.httpGetStatus(server.url("/slowhop/9"), 500ms);
+  auto waited = std::chrono::steady_clock::now() - started;
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error().message(),
+            "Get \"" + server.url("/slowhop/9") + "\": timeout after 500 ms");
+  EXPECT_LT(waited, 3s);
+  // Within a budget that covers them all, the chain ends at its 200 (on a server of its own:
+  // the first chain goes on alone).
+  LocalServer other;
+  EXPECT_EQ(probes.httpGetStatus(other.url("/slowhop/2"), 5s), 200);
 }
 
 TEST_F(HealthProbesTest, TcpConnectsToAListeningPortOnly) {
