@@ -15,6 +15,7 @@ constexpr std::string_view defaultContext = "default";
 // The name of the configuration's current context: "" for none, nothing when the configuration
 // exists but cannot be read or makes no sense.
 std::optional<std::string> configuredContext(const fs::path& configFolder) {
+  if (configFolder.empty()) return "";
   std::error_code ec;
   fs::path config = configFolder / "config.json";
   if (!fs::exists(config, ec)) return ec ? std::nullopt : std::optional<std::string>("");
@@ -31,6 +32,7 @@ std::optional<std::string> configuredContext(const fs::path& configFolder) {
 // The docker endpoint's host of the named context, from contexts/meta/<digest>/meta.json. The
 // folder names are digests of the names; matching the name inside each needs no digest here.
 std::optional<std::string> contextHost(const fs::path& configFolder, const std::string& name) {
+  if (configFolder.empty()) return std::nullopt;
   std::error_code ec;
   fs::directory_iterator folders(configFolder / "contexts" / "meta", ec);
   if (ec) return std::nullopt;

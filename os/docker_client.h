@@ -13,9 +13,10 @@ namespace vh::os {
 
 // What decides which engine the docker program talks to.
 struct DockerClientSettings {
-  std::string host;                    // DOCKER_HOST
-  std::string context;                 // DOCKER_CONTEXT
-  std::filesystem::path configFolder;  // DOCKER_CONFIG, else .docker in the home folder
+  std::string host;     // DOCKER_HOST
+  std::string context;  // DOCKER_CONTEXT
+  // DOCKER_CONFIG, else .docker in the home folder; empty without either (no configuration).
+  std::filesystem::path configFolder;
 };
 
 // A platform's local engine endpoint: "unix://" and "unix:///var/run/docker.sock" on Linux,

@@ -24,7 +24,9 @@ std::string environment(const char* name) {
 
 std::filesystem::path configFolder() {
   if (std::string folder = environment("DOCKER_CONFIG"); !folder.empty()) return folder;
-  return std::filesystem::path(environment("HOME")) / ".docker";
+  std::string home = environment("HOME");
+  if (home.empty()) return {};
+  return std::filesystem::path(home) / ".docker";
 }
 
 // Waits for the socket to be ready for `events` until the deadline; false on timeout or error.

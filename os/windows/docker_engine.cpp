@@ -87,9 +87,10 @@ const LocalEngineForm windowsEngineForm{"npipe://", "npipe:////./pipe/docker_eng
 
 DockerClientSettings readDockerClientSettings() {
   std::string config = environmentVariable(L"DOCKER_CONFIG");
-  std::filesystem::path folder =
-      config.empty() ? win::utf8Path(environmentVariable(L"USERPROFILE")) / ".docker"
-                     : win::utf8Path(config);
+  std::string home = environmentVariable(L"USERPROFILE");
+  std::filesystem::path folder = !config.empty() ? win::utf8Path(config)
+                                 : !home.empty() ? win::utf8Path(home) / ".docker"
+                                                 : std::filesystem::path();
   return {environmentVariable(L"DOCKER_HOST"), environmentVariable(L"DOCKER_CONTEXT"), folder};
 }
 

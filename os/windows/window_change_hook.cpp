@@ -62,6 +62,7 @@ bool WindowChangeHook::listening() {
 bool WindowChangeHook::arm() {
   lastQuestion_ = nowTicks();
   if (armed_.load()) return true;
+  if (unavailable_.load()) return false;
   std::unique_lock lock(mu_);
   if (!armRequested_) {
     armRequested_ = true;
@@ -72,7 +73,9 @@ bool WindowChangeHook::arm() {
   }
   // The hooks are set within microseconds; a thread that does not answer leaves the waits to
   // their own pace.
-  return changed_.wait_for(lock, std::chrono::seconds(1), [&] { return armed_.load(); });
+  changed_.wait_for(lock, std::chrono::seconds(1),
+                    [&] { return armed_.load() || unavailable_.load(); });
+  return armed_.load();
 }
 
 void WindowChangeHook::run(std::promise<void>& started) {
@@ -125,6 +128,8 @@ void WindowChangeHook::setHooks() {
   std::lock_guard lock(mu_);
   armRequested_ = false;
   armed_ = hooks_[0] != nullptr || hooks_[1] != nullptr;
+  // Without hooks every wait keeps its own pace; nobody waits for them again.
+  unavailable_ = !armed_;
   changed_.notify_all();
 }
 

@@ -56,6 +56,7 @@ class WindowChangeHook {
   DWORD threadId_ = 0;
   std::thread thread_;
   std::atomic<bool> armed_{false};
+  std::atomic<bool> unavailable_{false};  // the system refused the hooks
   std::atomic<int64_t> lastQuestion_{0};  // steady clock ticks
   std::atomic<int> waiters_{0};
   std::mutex mu_;

@@ -66,9 +66,11 @@ TEST(DockerClientTest, AConfigurationThatCannotBeReadLeavesTheAnswerToTheDockerP
   testing::FixtureTree folder;
   std::filesystem::create_directories(folder.root() / "config.json");
   EXPECT_EQ(localEngineAddress({"", "", folder.root()}, unixForm), std::nullopt);
-  // A folder that does not exist is no configuration at all.
+  // A folder that does not exist, or none at all (no home folder), is no configuration.
   EXPECT_EQ(localEngineAddress({"", "", folder.root() / "missing"}, unixForm),
             "/var/run/docker.sock");
+  EXPECT_EQ(localEngineAddress({"", "", {}}, unixForm), "/var/run/docker.sock");
+  EXPECT_EQ(localEngineAddress({"", "desktop-linux", {}}, unixForm), std::nullopt);
 }
 
 TEST(DockerClientTest, OnWindowsTheEngineIsANamedPipe) {
