@@ -14,8 +14,9 @@ import {
 } from './status-format.js';
 
 export const STATUS_INTERVAL_MS = 2000;
-// Docker's state changes seldom and slowly, and asking costs a `docker info` run: the timer asks
-// on every 15th tick (30 s); every other refresh (start, activation, window shown again) asks.
+// Docker's state changes seldom and slowly, and asking may cost a `docker info` run (where the
+// engine cannot be asked directly): the timer asks on every 15th tick (30 s); every other refresh
+// (start, activation, window shown again) asks.
 export const DOCKER_EVERY_TICKS = 15;
 
 const changeListeners = [];
