@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 //   /endless     200 with a body that never ends
 //   /silent      never answers
 //   /trickle     a header line every 50 ms for 10 s
-//   /slowhop/N   like /hop/N, each answer after 400 ms
+//   /slowhop/N   like /hop/N (to /slowhop/N-1), each answer after 400 ms
 class LocalServer {
  public:
   LocalServer() : acceptor_(io_, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
@@ -66,20 +66,17 @@ class LocalServer {
       reply("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nfine");
     } else if (path == "/missing") {
       reply("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    } else if (path.starts_with("/hop/")) {
-      int next = std::stoi(path.substr(5)) - 1;
-      reply("HTTP/1.1 302 Found\r\nLocation: /hop/" + std::to_string(next) +
-            "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    } else if (path.starts_with("/hop/") || path.starts_with("/slowhop/")) {
+      if (path.starts_with("/slowhop/")) std::this_thread::sleep_for(400ms);
+      const std::string route = path.substr(0, path.find('/', 1) + 1);
+      int next = std::stoi(path.substr(route.size())) - 1;
+      reply(next < 0 ? "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+                     : "HTTP/1.1 302 Found\r\nLocation: " + route + std::to_string(next) +
+                           "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     } else if (path == "/endless") {
       reply("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
       const std::string chunk = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
       while (!error) reply(chunk);
-    } else if (path.starts_with("/slowhop/")) {
-      std::this_thread::sleep_for(400ms);
-      int next = std::stoi(path.substr(9)) - 1;
-      reply(next < 0 ? "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
-                     : "HTTP/1.1 302 Found\r\nLocation: /slowhop/" + std::to_string(next) +
-                           "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     } else if (path == "/trickle") {
       // Headers that never end, a line at a time: every single wait for data is short.
       reply("HTTP/1.1 200 OK\r\n");
