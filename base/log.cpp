@@ -4,6 +4,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "base/local_time.h"
+
 namespace vh {
 
 void EngineLog::SetOnLog(LogSink sink) {
@@ -23,13 +25,7 @@ void EngineLog::Log(std::string_view message) {
 }
 
 void writeStandardErrorLine(std::string_view line) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
+  std::tm local = localCalendarTime(std::time(nullptr)).value_or(std::tm{});
   char prefix[32];
   std::strftime(prefix, sizeof prefix, "%Y/%m/%d %H:%M:%S ", &local);
   std::string text = prefix;

@@ -1,15 +1,8 @@
 #include "base/text.h"
 
-#include <cwctype>
-
 #include <fmt/format.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <locale.h>
-#include <wctype.h>
-#endif
+#include "base/letter_case.h"
 
 namespace vh {
 namespace {
@@ -73,20 +66,7 @@ char32_t mapCase(char32_t cp, bool upper) {
     if (!upper && cp >= 'A' && cp <= 'Z') return cp + 32;
     return cp;
   }
-#ifdef _WIN32
-  if (cp > 0xFFFF) return cp;
-  wchar_t w = static_cast<wchar_t>(cp);
-  if (upper)
-    CharUpperBuffW(&w, 1);
-  else
-    CharLowerBuffW(&w, 1);
-  return w;
-#else
-  static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  if (!utf8) return cp;
-  return upper ? towupper_l(static_cast<wint_t>(cp), utf8)
-               : towlower_l(static_cast<wint_t>(cp), utf8);
-#endif
+  return mapLetterCase(cp, upper);
 }
 
 std::string mapText(std::string_view text, bool upper) {
