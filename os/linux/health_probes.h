@@ -3,9 +3,7 @@
 
 #include <netdb.h>
 
-#include <functional>
-#include <memory>
-
+#include "os/address_lookup.h"
 #include "os/health_probes.h"
 
 namespace vh::os {
@@ -13,11 +11,8 @@ namespace vh::os {
 struct AddressListDeleter {
   void operator()(addrinfo* list) const { freeaddrinfo(list); }
 };
-using AddressList = std::unique_ptr<addrinfo, AddressListDeleter>;
-
-// Resolves a host and port for a TCP connection: the addresses, or the reason it failed.
-using HostResolver =
-    std::function<Result<AddressList>(const std::string& host, const std::string& port)>;
+using AddressList = AddressChain<addrinfo, AddressListDeleter>;
+using HostResolver = HostResolverOf<AddressList>;
 
 // getaddrinfo, with its error texts.
 Result<AddressList> resolveHost(const std::string& host, const std::string& port);

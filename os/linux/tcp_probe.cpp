@@ -6,17 +6,26 @@
 
 #include <cerrno>
 
-#include "os/host_port.h"
 #include "os/linux/health_probes.h"
 #include "os/linux/unique_fd.h"
+#include "os/tcp_dial.h"
 
 namespace vh::os {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// One non-blocking connect, waited for until the deadline. Returns errno's value, 0 on success.
-int connectBefore(const addrinfo& address, SteadyClock::time_point deadline) {
+// POSIX sockets for the dial written once above the platforms (os/tcp_dial.h).
+struct PosixDialer {
+  static constexpr int timedOut = ETIMEDOUT;
+  HostResolver resolve;
+
+  // One non-blocking connect, waited for until the deadline. Returns errno's value, 0 on success.
+  static int connectBefore(const addrinfo& address, SteadyClock::time_point deadline);
+  static std::string errorText(int error) { return systemError(error).message(); }
+};
+
+int PosixDialer::connectBefore(const addrinfo& address, SteadyClock::time_point deadline) {
   UniqueFd socket(::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
                            address.ai_protocol));
   if (!socket) return errno;
@@ -52,23 +61,7 @@ Result<AddressList> resolveHost(const std::string& host, const std::string& port
 
 Result<void> LinuxHealthProbes::tcpConnect(const std::string& address,
                                            std::chrono::milliseconds limit) {
-  auto deadline = SteadyClock::now() + limit;
-  auto hostPort = splitHostPort(address);
-  if (!hostPort) return failWrap("dial tcp", hostPort.error());
-
-  auto addresses = lookUpBefore(resolve_, *hostPort, address, deadline);
-  if (!addresses) return std::unexpected(addresses.error());
-
-  // Every resolved address is tried in turn within the one limit; the first error is reported.
-  int firstError = 0;
-  for (const addrinfo* a = addresses->get(); a; a = a->ai_next) {
-    int error = connectBefore(*a, deadline);
-    if (error == 0) return {};
-    if (firstError == 0) firstError = error;
-    if (error == ETIMEDOUT) break;
-  }
-  if (firstError == ETIMEDOUT) return failf("dial tcp {}: i/o timeout", address);
-  return failf("dial tcp {}: connect: {}", address, systemError(firstError).message());
+  return dialTcp(PosixDialer{resolve_}, address, limit);
 }
 
 }  // namespace vh::os

@@ -1,9 +1,7 @@
 #pragma once
 // Health probes over WinHTTP (HTTP) and Winsock (TCP).
 
-#include <functional>
-#include <memory>
-
+#include "os/address_lookup.h"
 #include "os/health_probes.h"
 
 // Winsock's address list (ADDRINFOW), named here without the Winsock headers, which must come
@@ -15,11 +13,8 @@ namespace vh::os {
 struct AddressListDeleter {
   void operator()(addrinfoW* list) const;
 };
-using AddressList = std::unique_ptr<addrinfoW, AddressListDeleter>;
-
-// Resolves a host and port for a TCP connection: the addresses, or the reason it failed.
-using HostResolver =
-    std::function<Result<AddressList>(const std::string& host, const std::string& port)>;
+using AddressList = AddressChain<addrinfoW, AddressListDeleter>;
+using HostResolver = HostResolverOf<AddressList>;
 
 // GetAddrInfoW, with the system's error texts.
 Result<AddressList> resolveHost(const std::string& host, const std::string& port);

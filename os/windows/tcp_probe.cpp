@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "os/host_port.h"
+#include "os/tcp_dial.h"
 #include "os/windows/error_text.h"
 #include "os/windows/health_probes.h"
 #include "os/windows/wide_text.h"
@@ -28,9 +28,19 @@ struct SocketCloser {
   }
 };
 
-// One non-blocking connect, waited for until the deadline. Returns the Winsock error, 0 on
-// success. select() rather than WSAPoll: WSAPoll misses failed connects on older Windows 10.
-int connectBefore(const ADDRINFOW& address, SteadyClock::time_point deadline) {
+// Winsock for the dial written once above the platforms (os/tcp_dial.h).
+struct WinsockDialer {
+  static constexpr int timedOut = WSAETIMEDOUT;
+  HostResolver resolve;
+
+  // One non-blocking connect, waited for until the deadline. Returns the Winsock error, 0 on
+  // success.
+  static int connectBefore(const ADDRINFOW& address, SteadyClock::time_point deadline);
+  static std::string errorText(int error) { return windowsErrorText(static_cast<DWORD>(error)); }
+};
+
+// select() rather than WSAPoll: WSAPoll misses failed connects on older Windows 10.
+int WinsockDialer::connectBefore(const ADDRINFOW& address, SteadyClock::time_point deadline) {
   SocketCloser s{::socket(address.ai_family, address.ai_socktype, address.ai_protocol)};
   if (s.socket == INVALID_SOCKET) return WSAGetLastError();
   u_long nonBlocking = 1;
@@ -78,24 +88,7 @@ Result<AddressList> resolveHost(const std::string& host, const std::string& port
 Result<void> WindowsHealthProbes::tcpConnect(const std::string& address,
                                              std::chrono::milliseconds limit) {
   startWinsockOnce();
-  auto deadline = SteadyClock::now() + limit;
-  auto hostPort = splitHostPort(address);
-  if (!hostPort) return failWrap("dial tcp", hostPort.error());
-
-  auto addresses = lookUpBefore(resolve_, *hostPort, address, deadline);
-  if (!addresses) return std::unexpected(addresses.error());
-
-  // Every resolved address is tried in turn within the one limit; the first error is reported.
-  int firstError = 0;
-  for (const ADDRINFOW* a = addresses->get(); a; a = a->ai_next) {
-    int error = connectBefore(*a, deadline);
-    if (error == 0) return {};
-    if (firstError == 0) firstError = error;
-    if (error == WSAETIMEDOUT) break;
-  }
-  if (firstError == WSAETIMEDOUT) return failf("dial tcp {}: i/o timeout", address);
-  return failf("dial tcp {}: connect: {}", address,
-               windowsErrorText(static_cast<DWORD>(firstError)));
+  return dialTcp(WinsockDialer{resolve_}, address, limit);
 }
 
 }  // namespace vh::os
