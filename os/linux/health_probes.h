@@ -21,8 +21,8 @@ class LinuxHealthProbes final : public HealthProbes {
  public:
   explicit LinuxHealthProbes(HostResolver resolve = resolveHost) : resolve_(std::move(resolve)) {}
   Result<long> httpGetStatus(const std::string& url, std::chrono::milliseconds budget) override;
-  // The name lookup counts inside the limit: a lookup still running then is left to finish
-  // on its own and the probe fails with a timeout.
+  // The dial of os/tcp_dial.h (the name lookup counts inside the limit) over this platform's
+  // sockets.
   Result<void> tcpConnect(const std::string& address, std::chrono::milliseconds limit) override;
 
  private:
