@@ -5,10 +5,6 @@
 namespace vh {
 namespace {
 
-// The console of its own and the break-away from the host's job, on Windows.
-constexpr uint32_t CREATE_NEW_CONSOLE = 0x10;
-constexpr uint32_t CREATE_BREAKAWAY_FROM_JOB = 0x1000000;
-
 // The host's environment without the variables of the web view that hosts the page. Matched on
 // the upper-cased entry, so any letter case is left out.
 std::vector<std::string> decoupledEnvironment(const std::vector<std::string>& host,
@@ -45,8 +41,10 @@ Result<void> executeApplicationStep(StepRun& run, const LaunchStep& step) {
         "directory.");
   else
     options.workingDirectory = directory;
-  options.newSession = true;
-  options.creationFlags = CREATE_NEW_CONSOLE | CREATE_BREAKAWAY_FROM_JOB;
+  // The program is the user's: it outlives the host, with a console of its own if it is a console
+  // program.
+  options.detached = true;
+  options.ownConsole = true;
 
   auto& processes = run.platform.processes;
   options.environment = decoupledEnvironment(processes.environment(),

@@ -132,7 +132,7 @@ class FakeDockerDesktop final : public os::DockerDesktop {
   static os::StartOptions defaultStart() {
     os::StartOptions options;
     options.program = "/nonexistent/docker-desktop";
-    options.newSession = true;
+    options.detached = true;
     return options;
   }
 };

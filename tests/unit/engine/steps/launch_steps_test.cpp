@@ -56,8 +56,11 @@ TEST_F(LaunchStepsTest, ApplicationIsTrimmedStartedDecoupledAndFiled) {
   EXPECT_EQ(started.program, "/opt/tools/editor");
   EXPECT_EQ(started.arguments, (std::vector<std::string>{"--new", "a b"}));
   EXPECT_EQ(started.workingDirectory, "/opt/tools");
-  EXPECT_TRUE(started.newSession);
-  EXPECT_EQ(started.creationFlags, 0x1000010u);
+  EXPECT_TRUE(started.detached);
+  EXPECT_TRUE(started.ownConsole);
+  EXPECT_FALSE(started.noConsoleWindow);
+  EXPECT_FALSE(started.hiddenWindow);
+  EXPECT_FALSE(started.ownProcessGroup);
   EXPECT_EQ(started.standardInput, os::StreamMode::Null);
   EXPECT_EQ(started.standardOutput, os::StreamMode::Null);
   EXPECT_EQ(started.standardError, os::StreamMode::Null);
@@ -162,7 +165,8 @@ TEST_F(LaunchStepsTest, SynchronousBackgroundFailureCarriesTheErrorText) {
     EXPECT_EQ(started.standardError, os::StreamMode::Capture);
     EXPECT_EQ(started.standardOutput, os::StreamMode::Null);
     EXPECT_FALSE(started.environment.has_value());
-    EXPECT_FALSE(started.newSession);
+    EXPECT_FALSE(started.detached);
+    EXPECT_FALSE(started.ownConsole);
   }
 }
 
