@@ -19,12 +19,6 @@ std::vector<std::string> decoupledEnvironment(const std::vector<std::string>& ho
   return kept;
 }
 
-// Programs installed in system folders cannot use them as their working directory for writing.
-bool isProtectedDirectory(std::string_view directory) {
-  std::string lower = toLower(directory);
-  return containsText(lower, "program files") || containsText(lower, "system32");
-}
-
 }  // namespace
 
 Result<void> executeApplicationStep(StepRun& run, const LaunchStep& step) {
@@ -35,7 +29,7 @@ Result<void> executeApplicationStep(StepRun& run, const LaunchStep& step) {
   options.program = program;
   options.arguments = step.Arguments.items();
   std::string directory = directoryOf(program);
-  if (isProtectedDirectory(directory))
+  if (run.platform.conventions.isProtectedWorkingDirectory(directory))
     run.log.log(
         "Executable path is in a protected system directory. Inheriting parent's writeable working "
         "directory.");

@@ -82,8 +82,6 @@ TEST_F(LaunchStepsTest, ProtectedFoldersKeepTheHostsWorkingDirectory) {
   };
   const std::vector<Case> cases = {
       {R"(C:\Program Files\App\app.exe)", std::nullopt},
-      {R"(C:\PROGRAM FILES (X86)\App\app.exe)", std::nullopt},
-      {R"(C:\Windows\System32\notepad.exe)", std::nullopt},
       {"/usr/share/system32-tools/run", std::nullopt},
       {R"(D:\Games\Tool\tool.exe)", std::string(R"(D:\Games\Tool)")},
       {"xterm", std::string(".")},
@@ -91,6 +89,9 @@ TEST_F(LaunchStepsTest, ProtectedFoldersKeepTheHostsWorkingDirectory) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.executable);
     FakePlatform local;
+    // The platform's convention decides which folders are protected.
+    local.conventions.protectedDirectories = {R"(C:\Program Files\App)",
+                                              "/usr/share/system32-tools"};
     StepRunHarness m(local);
     LogCollector lines;
     m.setOnLog(lines.sink());
