@@ -16,9 +16,7 @@
 #include <shellapi.h>
 
 #undef GetWindowText
-#undef ShellExecute
 #undef SW_RESTORE
-#undef SW_SHOW
 #undef SWP_NOZORDER
 #undef SWP_SHOWWINDOW
 #undef MOD_ALT

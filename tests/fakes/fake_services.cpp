@@ -25,8 +25,7 @@ void FakeShell::failAutoStart(std::string message) {
   autoStartError_ = std::move(message);
 }
 
-Result<void> FakeShell::ShellExecute(os::WindowHandle, const std::string&, const std::string& file,
-                                     const std::string&, const std::string&, int) {
+Result<void> FakeShell::open(const std::string& file) {
   {
     std::lock_guard lock(mu_);
     opened_.push_back(file);

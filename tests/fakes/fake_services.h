@@ -31,9 +31,7 @@ class FakeShell final : public os::Shell {
   void setLocale(Result<std::string> locale);
   void failAutoStart(std::string message);
 
-  Result<void> ShellExecute(os::WindowHandle owner, const std::string& verb,
-                            const std::string& file, const std::string& parameters,
-                            const std::string& directory, int showCommand) override;
+  Result<void> open(const std::string& target) override;
   Result<void> SetWindowsTheme(bool dark) override;
   Result<void> SetAutoStart(bool enable, const std::string& executablePath) override;
   Result<std::string> GetUserLocale() override;
