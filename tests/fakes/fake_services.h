@@ -81,23 +81,23 @@ class FakeIcons final : public os::GameIcons {
 class FakeHotkeys final : public os::HotkeyFacility {
  public:
   struct Entry {
-    uint32_t modifiers, key;
+    os::Hotkey hotkey;
     std::function<void()> onPress;
     bool active;
   };
-  Result<std::unique_ptr<os::HotkeyRegistration>> Register(uint32_t modifiers, uint32_t key,
+  Result<std::unique_ptr<os::HotkeyRegistration>> Register(const os::Hotkey& hotkey,
                                                            std::function<void()> onPress) override;
   // Simulates a press of the combination; false when nothing is registered for it.
-  bool press(uint32_t modifiers, uint32_t key);
+  bool press(const os::Hotkey& hotkey);
   size_t activeCount() const;
   // Combinations that another program holds.
-  void takeByOthers(uint32_t modifiers, uint32_t key);
+  void takeByOthers(const os::Hotkey& hotkey);
 
  private:
   friend class FakeHotkeyRegistration;
   mutable std::mutex mu_;
   std::vector<std::shared_ptr<Entry>> entries_;
-  std::vector<std::pair<uint32_t, uint32_t>> taken_;
+  std::vector<os::Hotkey> taken_;
 };
 
 class FakeUserFiles final : public os::UserFiles {
