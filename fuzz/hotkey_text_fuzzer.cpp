@@ -1,5 +1,5 @@
 // The hotkey text parser. It never fails; what it gives must name only known modifiers and a
-// one-byte key, and writing that back as text ("Ctrl+Alt+E") must parse to the same hotkey.
+// one-byte key or none, and writing that back as text ("Ctrl+Alt+E") must parse to the same hotkey.
 
 #include <algorithm>
 #include <array>
@@ -15,23 +15,25 @@
 
 namespace {
 
-constexpr std::array<std::pair<uint32_t, std::string_view>, 4> kModifierNames = {{
-    {vh::os::MOD_ALT, "Alt"},
-    {vh::os::MOD_CONTROL, "Ctrl"},
-    {vh::os::MOD_SHIFT, "Shift"},
-    {vh::os::MOD_WIN, "Win"},
+using vh::os::HotkeyModifier;
+
+constexpr std::array<std::pair<HotkeyModifier, std::string_view>, 4> kModifierNames = {{
+    {HotkeyModifier::Alt, "Alt"},
+    {HotkeyModifier::Control, "Ctrl"},
+    {HotkeyModifier::Shift, "Shift"},
+    {HotkeyModifier::Super, "Win"},
 }};
 
 // The text of a parsed hotkey, or nothing when a modifier has no name.
 std::optional<std::string> textOf(const vh::HotkeySpec& spec) {
   std::string text;
-  for (uint32_t modifier : spec.Modifiers) {
+  for (HotkeyModifier modifier : spec.Modifiers) {
     auto known = std::find_if(kModifierNames.begin(), kModifierNames.end(),
                               [&](const auto& entry) { return entry.first == modifier; });
     if (known == kModifierNames.end()) return std::nullopt;
     text.append(known->second).append("+");
   }
-  if (spec.Key != 0) text += static_cast<char>(spec.Key);
+  text += spec.Key;
   return text;
 }
 
@@ -41,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   vh::HotkeySpec spec = vh::parseHotkeyStr(text);
 
-  vh::fuzz::check(spec.Key <= 0xFF, "the key is one byte");
+  vh::fuzz::check(spec.Key.size() <= 1, "the key is one byte or none");
   auto written = textOf(spec);
   vh::fuzz::check(written.has_value(), "every modifier is a known one");
   vh::fuzz::check(vh::parseHotkeyStr(*written) == spec, "the hotkey's text parses to the hotkey");

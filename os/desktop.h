@@ -15,7 +15,6 @@
 namespace vh::os {
 
 inline constexpr int SW_RESTORE = 9;
-inline constexpr int SW_SHOW = 5;
 inline constexpr uint32_t SWP_NOZORDER = 0x0004;
 inline constexpr uint32_t SWP_SHOWWINDOW = 0x0040;
 

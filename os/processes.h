@@ -1,7 +1,6 @@
 #pragma once
 // Starting, waiting for and ending processes.
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,10 +26,18 @@ struct StartOptions {
   StreamMode standardInput = StreamMode::Null;
   StreamMode standardOutput = StreamMode::Null;
   StreamMode standardError = StreamMode::Null;
-  // Linux: start in a session of its own so it outlives the host. Windows: creationFlags.
-  bool newSession = false;
-  uint32_t creationFlags = 0;
-  bool hideWindow = false;
+  // Outlives the program and is left alone when the program ends: Linux, a session of its own;
+  // Windows, out of the program's job when the job allows it.
+  bool detached = false;
+  // A console window of its own for a console program (Windows); Linux has no counterpart.
+  bool ownConsole = false;
+  // A console program runs without any console window (Windows); Linux has no counterpart.
+  bool noConsoleWindow = false;
+  // The program's first window starts hidden (Windows); Linux has no counterpart.
+  bool hiddenWindow = false;
+  // A Ctrl+C or Ctrl+Break in the program's console does not reach it: a process group of its
+  // own (implied by `detached` on Linux).
+  bool ownProcessGroup = false;
 };
 
 struct Completion {

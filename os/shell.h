@@ -4,18 +4,15 @@
 #include <string>
 
 #include "base/error.h"
-#include "os/types.h"
 
 namespace vh::os {
 
 class Shell {
  public:
   virtual ~Shell() = default;
-  // Opens a file, program or address the way a double-click does. Every caller passes verb
-  // "open", empty parameters and directory, and show command SW_SHOW.
-  virtual Result<void> ShellExecute(WindowHandle owner, const std::string& verb,
-                                    const std::string& file, const std::string& parameters,
-                                    const std::string& directory, int showCommand) = 0;
+  // Opens a file, program or address the way a double-click does, with the user's default
+  // handler; a target that nothing can open is an error.
+  virtual Result<void> open(const std::string& target) = 0;
   virtual Result<void> SetWindowsTheme(bool dark) = 0;
   // Registers (or removes) the program so that it starts when the user signs in.
   virtual Result<void> SetAutoStart(bool enable, const std::string& executablePath) = 0;

@@ -101,7 +101,7 @@ Result<void> startProgramInTray(os::Processes& processes) {
   os::StartOptions options;
   options.program = processes.ownExecutablePath();
   options.arguments = {"--tray"};
-  options.newSession = true;  // it outlives this start and the terminal
+  options.detached = true;  // it outlives this start and the terminal
   auto started = processes.start(options);
   if (!started) return failWrap("cannot start the program", started.error());
 

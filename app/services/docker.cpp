@@ -97,7 +97,7 @@ std::string DockerStatusChecker::runDockerInfo() {
   os::StartOptions options;
   options.program = "docker";
   options.arguments = {"info"};
-  options.hideWindow = true;
+  options.hiddenWindow = true;
   auto started = processes_.start(options);
   if (!started) return "Not Running";
   // The wait runs beside us so the limit can end it; the waiter owns the handle and reaps the

@@ -4,10 +4,10 @@
 
 namespace vh {
 
-uint32_t HotkeySpec::modifierMask() const {
-  uint32_t mask = 0;
-  for (uint32_t m : Modifiers) mask |= m;
-  return mask;
+os::Hotkey HotkeySpec::hotkey() const {
+  os::Hotkey hotkey{.key = Key};
+  for (os::HotkeyModifier modifier : Modifiers) hotkey.modifiers |= modifier;
+  return hotkey;
 }
 
 HotkeySpec parseHotkeyStr(std::string_view text) {
@@ -20,16 +20,15 @@ HotkeySpec parseHotkeyStr(std::string_view text) {
     start = plus + 1;
 
     if (piece == "alt") {
-      spec.Modifiers.push_back(os::MOD_ALT);
+      spec.Modifiers.push_back(os::HotkeyModifier::Alt);
     } else if (piece == "ctrl" || piece == "control") {
-      spec.Modifiers.push_back(os::MOD_CONTROL);
+      spec.Modifiers.push_back(os::HotkeyModifier::Control);
     } else if (piece == "shift") {
-      spec.Modifiers.push_back(os::MOD_SHIFT);
+      spec.Modifiers.push_back(os::HotkeyModifier::Shift);
     } else if (piece == "win" || piece == "windows" || piece == "cmd" || piece == "command") {
-      spec.Modifiers.push_back(os::MOD_WIN);
+      spec.Modifiers.push_back(os::HotkeyModifier::Super);
     } else if (piece.size() == 1) {
-      // Upper-cased, a letter or digit is its own virtual-key code; any other byte passes as is.
-      spec.Key = static_cast<unsigned char>(toUpper(piece)[0]);
+      spec.Key = toUpper(piece);
     }
   }
   return spec;
@@ -42,7 +41,7 @@ Result<void> HotkeyManager::Register(const std::string& id, const std::string& t
   if (text.empty()) return {};
 
   HotkeySpec spec = parseHotkeyStr(text);
-  auto registration = facility_.Register(spec.modifierMask(), spec.Key, std::move(callback));
+  auto registration = facility_.Register(spec.hotkey(), std::move(callback));
   if (!registration) return std::unexpected(registration.error());
   hotkeys_[id] = std::move(*registration);
   return {};

@@ -1,7 +1,6 @@
 #pragma once
 // One system-wide hotkey per workspace id: replaced on every save, removed on delete.
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,12 +15,13 @@
 namespace vh {
 
 // A parsed hotkey text, not yet registered: the modifiers in the order found (repeats kept)
-// and a Windows virtual-key code (0 when the text names no one-character key).
+// and the key's name, its one character upper-cased (empty when the text names no
+// one-character key).
 struct HotkeySpec {
-  std::vector<uint32_t> Modifiers;
-  uint32_t Key = 0;
-  // The bitwise OR of the modifiers, as the system takes them.
-  uint32_t modifierMask() const;
+  std::vector<os::HotkeyModifier> Modifiers;
+  std::string Key;
+  // The combination as the system takes it.
+  os::Hotkey hotkey() const;
   bool operator==(const HotkeySpec&) const = default;
 };
 

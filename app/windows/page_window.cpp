@@ -5,8 +5,7 @@
 #include <fmt/format.h>
 
 #include "os/desktop.h"
-#include "os/windows/command_line.h"
-#include "os/windows/owned_handle.h"
+#include "os/windows/processes.h"
 #include "os/windows/registry.h"
 #include "os/windows/wide_text.h"
 
@@ -41,20 +40,16 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
   return FALSE;
 }
 
+// The browser is the program's own window, not the user's program: it starts with none of the
+// start options' intents, and the program follows it by its process id alone.
 std::optional<DWORD> startProcess(const fs::path& program,
                                   const std::vector<std::string>& arguments) {
-  auto commandLine = os::win::buildCommandLine(os::toUtf8(program.wstring()), arguments);
-  if (!commandLine) return std::nullopt;
-  std::wstring wide = os::toWide(*commandLine);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(STARTUPINFOW);
-  PROCESS_INFORMATION started{};
-  if (!CreateProcessW(program.c_str(), wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &started))
-    return std::nullopt;
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
-  return started.dwProcessId;
+  os::StartOptions options;
+  options.program = os::toUtf8(program.wstring());
+  options.arguments = arguments;
+  auto started = os::WindowsProcesses().start(options);
+  if (!started) return std::nullopt;
+  return static_cast<DWORD>((*started)->pid());
 }
 
 }  // namespace

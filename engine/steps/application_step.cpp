@@ -5,10 +5,6 @@
 namespace vh {
 namespace {
 
-// The console of its own and the break-away from the host's job, on Windows.
-constexpr uint32_t CREATE_NEW_CONSOLE = 0x10;
-constexpr uint32_t CREATE_BREAKAWAY_FROM_JOB = 0x1000000;
-
 // The host's environment without the variables of the web view that hosts the page. Matched on
 // the upper-cased entry, so any letter case is left out.
 std::vector<std::string> decoupledEnvironment(const std::vector<std::string>& host,
@@ -23,12 +19,6 @@ std::vector<std::string> decoupledEnvironment(const std::vector<std::string>& ho
   return kept;
 }
 
-// Programs installed in system folders cannot use them as their working directory for writing.
-bool isProtectedDirectory(std::string_view directory) {
-  std::string lower = toLower(directory);
-  return containsText(lower, "program files") || containsText(lower, "system32");
-}
-
 }  // namespace
 
 Result<void> executeApplicationStep(StepRun& run, const LaunchStep& step) {
@@ -39,14 +29,16 @@ Result<void> executeApplicationStep(StepRun& run, const LaunchStep& step) {
   options.program = program;
   options.arguments = step.Arguments.items();
   std::string directory = directoryOf(program);
-  if (isProtectedDirectory(directory))
+  if (run.platform.conventions.isProtectedWorkingDirectory(directory))
     run.log.log(
         "Executable path is in a protected system directory. Inheriting parent's writeable working "
         "directory.");
   else
     options.workingDirectory = directory;
-  options.newSession = true;
-  options.creationFlags = CREATE_NEW_CONSOLE | CREATE_BREAKAWAY_FROM_JOB;
+  // The program is the user's: it outlives the host, with a console of its own if it is a console
+  // program.
+  options.detached = true;
+  options.ownConsole = true;
 
   auto& processes = run.platform.processes;
   options.environment = decoupledEnvironment(processes.environment(),

@@ -20,7 +20,7 @@ bool allDigits(std::string_view text) {
 // Opens a store's launch address; a window that comes up is found by its title only.
 Result<void> openLaunchAddress(StepRun& run, const LaunchStep& step, const std::string& uri,
                                std::string_view failureContext) {
-  auto opened = run.platform.shell.ShellExecute(0, "open", uri, "", "", os::SW_SHOW);
+  auto opened = run.platform.shell.open(uri);
   if (!opened) return failWrap(failureContext, opened.error());
   if (step.WindowRules) startWindowAlignment(run, 0, *step.WindowRules);
   return {};

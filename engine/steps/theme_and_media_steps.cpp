@@ -11,7 +11,7 @@ Result<void> executeSystemThemeStep(StepRun& run, const LaunchStep& step) {
 
 Result<void> executeMediaTriggerStep(StepRun& run, const LaunchStep& step) {
   run.log.logf("Shell executing media trigger: {}", step.Executable);
-  return run.platform.shell.ShellExecute(0, "open", step.Executable, "", "", os::SW_SHOW);
+  return run.platform.shell.open(step.Executable);
 }
 
 }  // namespace vh

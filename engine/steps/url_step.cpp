@@ -34,9 +34,7 @@ Result<void> startUrlProgram(StepRun& run, const os::StartOptions& options) {
 Result<void> executeURLStep(StepRun& run, const LaunchStep& step) {
   if (containsText(step.Executable, "://")) {
     run.log.logf("Opening URL protocol via ShellExecute: {}", step.Executable);
-    if (auto opened =
-            run.platform.shell.ShellExecute(0, "open", step.Executable, "", "", os::SW_SHOW);
-        !opened)
+    if (auto opened = run.platform.shell.open(step.Executable); !opened)
       return failWrap("url protocol launch failed", opened.error());
   } else {
     for (const auto& options : urlInvocations(run.platform.conventions, step))

@@ -7,7 +7,7 @@ namespace vh::os {
 StartOptions LinuxDockerDesktop::startOptions() {
   StartOptions options;
   options.program = "/opt/docker-desktop/bin/docker-desktop";
-  options.newSession = true;
+  options.detached = true;
   return options;
 }
 

@@ -19,11 +19,19 @@ using namespace x11;
 
 namespace x11 {
 
-std::optional<KeySym> keysymForVirtualKey(uint32_t key) {
-  if (key >= 'A' && key <= 'Z') return XK_a + (key - 'A');
-  if (key >= '0' && key <= '9') return XK_0 + (key - '0');
-  if (key >= 0x70 && key <= 0x87) return XK_F1 + (key - 0x70);  // VK_F1 .. VK_F24
-  if (key == 0x20) return XK_space;
+std::optional<KeySym> keysymForKeyName(std::string_view name) {
+  auto key = namedKey(name);
+  if (!key) return std::nullopt;
+  switch (key->row) {
+    case KeyRow::Letter:
+      return XK_a + key->position;
+    case KeyRow::Digit:
+      return XK_0 + key->position;
+    case KeyRow::FunctionKey:
+      return XK_F1 + (key->position - 1);
+    case KeyRow::Space:
+      return XK_space;
+  }
   return std::nullopt;
 }
 
@@ -48,13 +56,19 @@ unsigned maskOfKey(Display* d, std::initializer_list<KeySym> keysyms) {
   return mask;
 }
 
-unsigned xModifiers(Display* d, uint32_t modifiers) {
+unsigned xModifiers(Display* d, HotkeyModifiers modifiers) {
   unsigned mask = 0;
-  if (modifiers & MOD_ALT) mask |= maskOfKey(d, {XK_Alt_L, XK_Alt_R, XK_Meta_L});
-  if (modifiers & MOD_CONTROL) mask |= ControlMask;
-  if (modifiers & MOD_SHIFT) mask |= ShiftMask;
-  if (modifiers & MOD_WIN) mask |= maskOfKey(d, {XK_Super_L, XK_Super_R});
+  if (modifiers.has(HotkeyModifier::Alt)) mask |= maskOfKey(d, {XK_Alt_L, XK_Alt_R, XK_Meta_L});
+  if (modifiers.has(HotkeyModifier::Control)) mask |= ControlMask;
+  if (modifiers.has(HotkeyModifier::Shift)) mask |= ShiftMask;
+  if (modifiers.has(HotkeyModifier::Super)) mask |= maskOfKey(d, {XK_Super_L, XK_Super_R});
   return mask;
+}
+
+// The key as the messages name it: a character by its code, as they always have (0 for none).
+std::string keyCodeText(std::string_view name) {
+  if (name.size() > 1) return std::string(name);
+  return std::to_string(name.empty() ? 0 : static_cast<unsigned char>(name[0]));
 }
 
 // The combination with every state of CapsLock and NumLock, which X counts as modifiers.
@@ -133,9 +147,9 @@ X11HotkeyFacility::X11HotkeyFacility(std::string displayName)
     : displayName_(std::move(displayName)) {}
 
 Result<std::unique_ptr<HotkeyRegistration>> X11HotkeyFacility::Register(
-    uint32_t modifiers, uint32_t key, std::function<void()> onPress) {
-  auto keysym = keysymForVirtualKey(key);
-  if (!keysym) return failf("key code {} has no key on X11", key);
+    const Hotkey& hotkey, std::function<void()> onPress) {
+  auto keysym = keysymForKeyName(hotkey.key);
+  if (!keysym) return failf("key code {} has no key on X11", keyCodeText(hotkey.key));
   auto display = openDisplay(displayName_);
   if (!display) return std::unexpected(display.error());
 
@@ -145,9 +159,9 @@ Result<std::unique_ptr<HotkeyRegistration>> X11HotkeyFacility::Register(
   listener->code = XKeysymToKeycode(*display, *keysym);
   if (listener->code == 0) {
     closeDisplay(*display);
-    return failf("key code {} is not on this keyboard", key);
+    return failf("key code {} is not on this keyboard", keyCodeText(hotkey.key));
   }
-  listener->variants = lockVariants(*display, xModifiers(*display, modifiers));
+  listener->variants = lockVariants(*display, xModifiers(*display, hotkey.modifiers));
 
   ErrorTrap trap(*display);
   Window root = DefaultRootWindow(*display);

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "os/hotkey_facility.h"
 
@@ -15,7 +16,7 @@ class X11HotkeyFacility final : public HotkeyFacility {
  public:
   // `displayName` empty: $DISPLAY.
   explicit X11HotkeyFacility(std::string displayName = {});
-  Result<std::unique_ptr<HotkeyRegistration>> Register(uint32_t modifiers, uint32_t key,
+  Result<std::unique_ptr<HotkeyRegistration>> Register(const Hotkey& hotkey,
                                                        std::function<void()> onPress) override;
 
  private:
@@ -23,8 +24,8 @@ class X11HotkeyFacility final : public HotkeyFacility {
 };
 
 namespace x11 {
-// The X keysym for a Windows virtual-key code: letters, digits, F1 to F24 and the space bar.
-std::optional<KeySym> keysymForVirtualKey(uint32_t key);
+// The X keysym for a key of the key table: letters, digits, F1 to F24 and the space bar.
+std::optional<KeySym> keysymForKeyName(std::string_view name);
 }  // namespace x11
 
 }  // namespace vh::os

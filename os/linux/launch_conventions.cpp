@@ -18,6 +18,10 @@ std::vector<std::string> LinuxLaunchConventions::hostOnlyVariablePrefixes() {
   return {"WEBVIEW2_", "WEBKIT_"};
 }
 
+bool LinuxLaunchConventions::isProtectedWorkingDirectory(std::string_view directory) {
+  return isWindowsSystemFolder(directory);
+}
+
 std::vector<std::string> LinuxLaunchConventions::battleNetLauncherPaths() {
   return {"C:\\Program Files (x86)\\Battle.net\\Battle.net.exe",
           "C:\\Program Files (x86)\\Battle.net\\Battle.net Launcher.exe"};

@@ -12,6 +12,9 @@ class LinuxLaunchConventions final : public LaunchConventions {
   std::vector<StartOptions> addressOpeners(const std::vector<std::string>& addresses) override;
   // WebView2's and those of WebKitGTK, the framework that hosts the page here.
   std::vector<std::string> hostOnlyVariablePrefixes() override;
+  // The Windows system folders by their names, so that a workspace written on Windows starts
+  // its programs the same way here.
+  bool isProtectedWorkingDirectory(std::string_view directory) override;
   // Battle.net has no Linux client. Its Windows locations are kept, so that a launch fails at
   // the start the way a missing client fails on Windows.
   std::vector<std::string> battleNetLauncherPaths() override;

@@ -294,7 +294,11 @@ Result<std::unique_ptr<ProcessHandle>> LinuxProcesses::start(const StartOptions&
   ::posix_spawnattr_setsigmask(&settings.attributes, &noSignals);
   ::posix_spawnattr_setsigdefault(&settings.attributes, &defaults);
   short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-  if (options.newSession) flags |= POSIX_SPAWN_SETSID;
+  // A session of its own is also a process group of its own (and refuses another one).
+  if (options.detached)
+    flags |= POSIX_SPAWN_SETSID;
+  else if (options.ownProcessGroup)
+    flags |= POSIX_SPAWN_SETPGROUP;  // the group numbered by the child itself
   ::posix_spawnattr_setflags(&settings.attributes, flags);
 
   std::vector<std::string> argvTexts{options.program};

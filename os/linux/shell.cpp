@@ -75,8 +75,7 @@ Result<void> runToCompletion(Processes& processes, std::vector<std::string> argv
 
 }  // namespace
 
-Result<void> LinuxShell::ShellExecute(WindowHandle, const std::string&, const std::string& file,
-                                      const std::string&, const std::string&, int) {
+Result<void> LinuxShell::open(const std::string& file) {
   // A C string ends at the first NUL: the target would be cut short.
   if (file.find('\0') != std::string::npos) return fail("invalid argument");
   // The target is one argument of xdg-open, never shell text.

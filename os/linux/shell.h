@@ -19,13 +19,9 @@ class LinuxShell final : public Shell {
   explicit LinuxShell(std::chrono::milliseconds openerLimit = openerVerdictLimit)
       : openerLimit_(openerLimit) {}
 
-  // Opens `file` with xdg-open and waits up to the opener limit for its verdict, so that a
-  // target nothing can open is an error, as it is on Windows. The verb, parameters, directory
-  // and show command of the Windows call have no counterpart (every caller passes "open" and
-  // empty values).
-  Result<void> ShellExecute(WindowHandle owner, const std::string& verb, const std::string& file,
-                            const std::string& parameters, const std::string& directory,
-                            int showCommand) override;
+  // Opens the target with xdg-open and waits up to the opener limit for its verdict, so that a
+  // target nothing can open is an error, as it is on Windows.
+  Result<void> open(const std::string& target) override;
   // The colour scheme of the desktop XDG_CURRENT_DESKTOP names, set with that desktop's own
   // tool; an error on a desktop it cannot change, or when the tool is missing.
   Result<void> SetWindowsTheme(bool dark) override;

@@ -1,7 +1,5 @@
 #include "os/windows/docker_desktop.h"
 
-#include <windows.h>
-
 #include "os/windows/docker_engine.h"
 
 namespace vh::os {
@@ -9,8 +7,8 @@ namespace vh::os {
 StartOptions WindowsDockerDesktop::startOptions() {
   StartOptions options;
   options.program = "C:\\Program Files\\Docker\\Docker\\Docker Desktop.exe";
-  options.creationFlags = CREATE_NEW_PROCESS_GROUP;
-  options.hideWindow = true;
+  options.ownProcessGroup = true;
+  options.hiddenWindow = true;
   return options;
 }
 

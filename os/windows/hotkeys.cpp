@@ -9,6 +9,33 @@
 #include "os/windows/win32.h"
 
 namespace vh::os {
+
+std::optional<uint32_t> virtualKeyOf(std::string_view name) {
+  if (auto key = namedKey(name)) {
+    switch (key->row) {
+      case KeyRow::Letter:
+        return 'A' + key->position;
+      case KeyRow::Digit:
+        return '0' + key->position;
+      case KeyRow::FunctionKey:
+        return VK_F1 + (key->position - 1);
+      case KeyRow::Space:
+        return VK_SPACE;
+    }
+  }
+  if (name.size() > 1) return std::nullopt;
+  return name.empty() ? 0u : static_cast<unsigned char>(name[0]);
+}
+
+uint32_t modifierBitsOf(HotkeyModifiers modifiers) {
+  uint32_t bits = 0;
+  if (modifiers.has(HotkeyModifier::Alt)) bits |= MOD_ALT;
+  if (modifiers.has(HotkeyModifier::Control)) bits |= MOD_CONTROL;
+  if (modifiers.has(HotkeyModifier::Shift)) bits |= MOD_SHIFT;
+  if (modifiers.has(HotkeyModifier::Super)) bits |= MOD_WIN;
+  return bits;
+}
+
 namespace {
 
 constexpr wchar_t windowClassName[] = L"VornhallHotkeyListener";
@@ -85,10 +112,13 @@ class WindowsHotkeyRegistration final : public HotkeyRegistration {
 }  // namespace
 
 Result<std::unique_ptr<HotkeyRegistration>> WindowsHotkeyFacility::Register(
-    uint32_t modifiers, uint32_t key, std::function<void()> onPress) {
+    const Hotkey& hotkey, std::function<void()> onPress) {
+  auto key = virtualKeyOf(hotkey.key);
+  if (!key) return failf("key {} has no key code on Windows", hotkey.key);
+  uint32_t modifiers = modifierBitsOf(hotkey.modifiers);
   auto registered = std::make_shared<std::promise<Result<DWORD>>>();
   auto outcome = registered->get_future();
-  std::thread thread([modifiers, key, onPress = std::move(onPress), registered] {
+  std::thread thread([modifiers, key = *key, onPress = std::move(onPress), registered] {
     listen(modifiers, key, onPress, *registered);
   });
   auto threadId = outcome.get();

@@ -32,6 +32,10 @@ std::vector<std::string> WindowsLaunchConventions::hostOnlyVariablePrefixes() {
   return {"WEBVIEW2_"};
 }
 
+bool WindowsLaunchConventions::isProtectedWorkingDirectory(std::string_view directory) {
+  return isWindowsSystemFolder(directory);
+}
+
 std::vector<std::string> WindowsLaunchConventions::battleNetLauncherPaths() {
   return {"C:\\Program Files (x86)\\Battle.net\\Battle.net.exe",
           "C:\\Program Files (x86)\\Battle.net\\Battle.net Launcher.exe"};

@@ -13,6 +13,8 @@ class WindowsLaunchConventions final : public LaunchConventions {
   // address never runs a command of its own.
   std::vector<StartOptions> addressOpeners(const std::vector<std::string>& addresses) override;
   std::vector<std::string> hostOnlyVariablePrefixes() override;
+  // "Program Files" and "System32" folders.
+  bool isProtectedWorkingDirectory(std::string_view directory) override;
   std::vector<std::string> battleNetLauncherPaths() override;
   Result<void> storeAvailable(GameStore) override { return {}; }
 };

@@ -28,7 +28,7 @@ Result<void> runPowerShell(Processes& processes, std::string command) {
   StartOptions options;
   options.program = "powershell";
   options.arguments = {"-NoProfile", "-NonInteractive", "-Command", std::move(command)};
-  options.hideWindow = true;
+  options.hiddenWindow = true;
   auto done = runToEnd(processes, options);
   if (!done) return std::unexpected(done.error());
   if (!done->success()) return fail(done->failureText());

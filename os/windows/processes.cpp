@@ -232,6 +232,15 @@ Result<std::string> WindowsProcesses::lookPath(const std::string& program) {
                          isFile);
 }
 
+uint32_t creationFlagsFor(const StartOptions& options) {
+  uint32_t flags = 0;
+  if (options.detached) flags |= CREATE_BREAKAWAY_FROM_JOB;
+  if (options.ownConsole) flags |= CREATE_NEW_CONSOLE;
+  if (options.noConsoleWindow) flags |= CREATE_NO_WINDOW;
+  if (options.ownProcessGroup) flags |= CREATE_NEW_PROCESS_GROUP;
+  return flags;
+}
+
 Result<std::unique_ptr<ProcessHandle>> WindowsProcesses::start(const StartOptions& options) {
   auto path = lookPath(options.program);
   if (!path) return std::unexpected(path.error());
@@ -267,12 +276,12 @@ Result<std::unique_ptr<ProcessHandle>> WindowsProcesses::start(const StartOption
   startup.StartupInfo.hStdInput = streams->childEnds[0].get();
   startup.StartupInfo.hStdOutput = streams->childEnds[1].get();
   startup.StartupInfo.hStdError = streams->childEnds[2].get();
-  if (options.hideWindow) {
+  if (options.hiddenWindow) {
     startup.StartupInfo.dwFlags |= STARTF_USESHOWWINDOW;
     startup.StartupInfo.wShowWindow = SW_HIDE;
   }
   startup.lpAttributeList = inherit.get();
-  DWORD flags = options.creationFlags | CREATE_UNICODE_ENVIRONMENT |
+  DWORD flags = creationFlagsFor(options) | CREATE_UNICODE_ENVIRONMENT |
                 (inherit.get() ? EXTENDED_STARTUPINFO_PRESENT : 0);
 
   PROCESS_INFORMATION info{};

@@ -2,6 +2,7 @@
 // Processes on Windows: CreateProcessW with a PATHEXT search and command-line quoting, pipes for
 // captured streams, and the process list (Toolhelp) for ending programs by image name.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,10 @@
 #include "os/processes.h"
 
 namespace vh::os {
+
+// The creation flags that carry the start options' intents (the console, the job, the process
+// group); the environment and handle flags are added by `start`.
+uint32_t creationFlagsFor(const StartOptions& options);
 
 // May be used from any thread.
 class WindowsProcesses final : public Processes {

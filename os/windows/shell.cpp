@@ -6,8 +6,8 @@
 #include "os/windows/system_error.h"
 #include "os/windows/wide_text.h"
 #include "os/windows/wide_values.h"
-#include "os/windows/window_handles.h"
-// After windows.h (window_handles.h), which it builds on.
+#include "os/windows/win32.h"
+// After windows.h, which it builds on.
 #include <objbase.h>
 
 namespace vh::os {
@@ -16,26 +16,15 @@ namespace {
 // How long one program may take to take note of the changed theme before the next is told.
 constexpr UINT settingChangeTimeoutMs = 200;
 
-// Empty parameters and directory are passed as null pointers, not as empty strings.
-const wchar_t* nullWhenEmpty(const std::wstring& text) {
-  return text.empty() ? nullptr : text.c_str();
-}
-
 }  // namespace
 
-Result<void> WindowsShell::ShellExecute(WindowHandle owner, const std::string& verb,
-                                        const std::string& file, const std::string& parameters,
-                                        const std::string& directory, int showCommand) {
-  auto wideVerb = win::toWideString(verb), wideFile = win::toWideString(file);
-  auto wideParameters = win::toWideString(parameters), wideDirectory = win::toWideString(directory);
-  for (auto* converted : {&wideVerb, &wideFile, &wideParameters, &wideDirectory})
-    if (!*converted) return std::unexpected(converted->error());
+Result<void> WindowsShell::open(const std::string& target) {
+  auto wideTarget = win::toWideString(target);
+  if (!wideTarget) return std::unexpected(wideTarget.error());
   // Shell extensions that may handle the request expect COM on the calling thread.
   HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   auto [instance, code] = win::callWithLastError([&] {
-    return ::ShellExecuteW(win::toHwnd(owner), wideVerb->c_str(), wideFile->c_str(),
-                           nullWhenEmpty(*wideParameters), nullWhenEmpty(*wideDirectory),
-                           showCommand);
+    return ::ShellExecuteW(nullptr, L"open", wideTarget->c_str(), nullptr, nullptr, SW_SHOW);
   });
   if (SUCCEEDED(com)) ::CoUninitialize();
   // The result is no handle: values above 32 mean success, the others are the shell's errors.

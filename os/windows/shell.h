@@ -8,9 +8,8 @@ namespace vh::os {
 
 class WindowsShell final : public Shell {
  public:
-  Result<void> ShellExecute(WindowHandle owner, const std::string& verb, const std::string& file,
-                            const std::string& parameters, const std::string& directory,
-                            int showCommand) override;
+  // ShellExecuteW with the verb "open", shown as the handler normally shows itself.
+  Result<void> open(const std::string& target) override;
   // Writes AppsUseLightTheme and SystemUsesLightTheme, then tells running programs that the
   // colour setting changed.
   Result<void> SetWindowsTheme(bool dark) override;

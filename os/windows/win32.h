@@ -2,7 +2,7 @@
 // The Windows headers as the platform layer includes them. The seam's own operations are named
 // after the Win32 procedures they wrap, so the headers' A/W macros of those names are removed
 // (the wrappers call the wide procedures by their full names), and so are the macros of the
-// constants the seam defines itself with the same values (os/desktop.h, os/hotkey_facility.h).
+// constants the seam defines itself with the same values (os/desktop.h).
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -16,12 +16,6 @@
 #include <shellapi.h>
 
 #undef GetWindowText
-#undef ShellExecute
 #undef SW_RESTORE
-#undef SW_SHOW
 #undef SWP_NOZORDER
 #undef SWP_SHOWWINDOW
-#undef MOD_ALT
-#undef MOD_CONTROL
-#undef MOD_SHIFT
-#undef MOD_WIN

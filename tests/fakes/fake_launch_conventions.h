@@ -1,8 +1,10 @@
 #pragma once
 // Launch conventions as plain, scriptable facts.
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "os/launch_conventions.h"
@@ -31,6 +33,12 @@ class FakeLaunchConventions final : public os::LaunchConventions {
     return openers;
   }
   std::vector<std::string> hostOnlyVariablePrefixes() override { return variablePrefixes; }
+  // Folders given no program as its working directory, matched exactly: the launchers' folder.
+  std::vector<std::string> protectedDirectories = {"/nowhere/Program Files (x86)/Battle.net"};
+  bool isProtectedWorkingDirectory(std::string_view directory) override {
+    return std::find(protectedDirectories.begin(), protectedDirectories.end(), directory) !=
+           protectedDirectories.end();
+  }
   std::vector<std::string> battleNetLauncherPaths() override { return launcherPaths; }
   // Every store is there unless a test names one that is not.
   std::optional<os::GameStore> missingStore;

@@ -25,8 +25,7 @@ void FakeShell::failAutoStart(std::string message) {
   autoStartError_ = std::move(message);
 }
 
-Result<void> FakeShell::ShellExecute(os::WindowHandle, const std::string&, const std::string& file,
-                                     const std::string&, const std::string&, int) {
+Result<void> FakeShell::open(const std::string& file) {
   {
     std::lock_guard lock(mu_);
     opened_.push_back(file);
@@ -95,24 +94,23 @@ class FakeHotkeyRegistration final : public os::HotkeyRegistration {
 };
 
 Result<std::unique_ptr<os::HotkeyRegistration>> FakeHotkeys::Register(
-    uint32_t modifiers, uint32_t key, std::function<void()> onPress) {
+    const os::Hotkey& hotkey, std::function<void()> onPress) {
   std::lock_guard lock(mu_);
-  for (auto& [m, k] : taken_)
-    if (m == modifiers && k == key) return fail("hotkey already taken by another program");
+  for (auto& taken : taken_)
+    if (taken == hotkey) return fail("hotkey already taken by another program");
   for (auto& e : entries_)
-    if (e->active && e->modifiers == modifiers && e->key == key)
-      return fail("hotkey already taken by another program");
-  auto entry = std::make_shared<Entry>(Entry{modifiers, key, std::move(onPress), true});
+    if (e->active && e->hotkey == hotkey) return fail("hotkey already taken by another program");
+  auto entry = std::make_shared<Entry>(Entry{hotkey, std::move(onPress), true});
   entries_.push_back(entry);
   return std::make_unique<FakeHotkeyRegistration>(*this, entry);
 }
 
-bool FakeHotkeys::press(uint32_t modifiers, uint32_t key) {
+bool FakeHotkeys::press(const os::Hotkey& hotkey) {
   std::function<void()> callback;
   {
     std::lock_guard lock(mu_);
     for (auto& e : entries_)
-      if (e->active && e->modifiers == modifiers && e->key == key) callback = e->onPress;
+      if (e->active && e->hotkey == hotkey) callback = e->onPress;
   }
   if (!callback) return false;
   callback();
@@ -125,9 +123,9 @@ size_t FakeHotkeys::activeCount() const {
       std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return e->active; }));
 }
 
-void FakeHotkeys::takeByOthers(uint32_t modifiers, uint32_t key) {
+void FakeHotkeys::takeByOthers(const os::Hotkey& hotkey) {
   std::lock_guard lock(mu_);
-  taken_.emplace_back(modifiers, key);
+  taken_.push_back(hotkey);
 }
 
 void FakeUserFiles::setConfigDir(Result<std::filesystem::path> dir) {

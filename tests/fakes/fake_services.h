@@ -31,9 +31,7 @@ class FakeShell final : public os::Shell {
   void setLocale(Result<std::string> locale);
   void failAutoStart(std::string message);
 
-  Result<void> ShellExecute(os::WindowHandle owner, const std::string& verb,
-                            const std::string& file, const std::string& parameters,
-                            const std::string& directory, int showCommand) override;
+  Result<void> open(const std::string& target) override;
   Result<void> SetWindowsTheme(bool dark) override;
   Result<void> SetAutoStart(bool enable, const std::string& executablePath) override;
   Result<std::string> GetUserLocale() override;
@@ -83,23 +81,23 @@ class FakeIcons final : public os::GameIcons {
 class FakeHotkeys final : public os::HotkeyFacility {
  public:
   struct Entry {
-    uint32_t modifiers, key;
+    os::Hotkey hotkey;
     std::function<void()> onPress;
     bool active;
   };
-  Result<std::unique_ptr<os::HotkeyRegistration>> Register(uint32_t modifiers, uint32_t key,
+  Result<std::unique_ptr<os::HotkeyRegistration>> Register(const os::Hotkey& hotkey,
                                                            std::function<void()> onPress) override;
   // Simulates a press of the combination; false when nothing is registered for it.
-  bool press(uint32_t modifiers, uint32_t key);
+  bool press(const os::Hotkey& hotkey);
   size_t activeCount() const;
   // Combinations that another program holds.
-  void takeByOthers(uint32_t modifiers, uint32_t key);
+  void takeByOthers(const os::Hotkey& hotkey);
 
  private:
   friend class FakeHotkeyRegistration;
   mutable std::mutex mu_;
   std::vector<std::shared_ptr<Entry>> entries_;
-  std::vector<std::pair<uint32_t, uint32_t>> taken_;
+  std::vector<os::Hotkey> taken_;
 };
 
 class FakeUserFiles final : public os::UserFiles {
@@ -132,7 +130,7 @@ class FakeDockerDesktop final : public os::DockerDesktop {
   static os::StartOptions defaultStart() {
     os::StartOptions options;
     options.program = "/nonexistent/docker-desktop";
-    options.newSession = true;
+    options.detached = true;
     return options;
   }
 };

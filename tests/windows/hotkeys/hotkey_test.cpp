@@ -16,7 +16,7 @@ namespace {
 
 using namespace windowstest;
 
-constexpr uint32_t ctrlAlt = MOD_CONTROL | MOD_ALT;
+constexpr HotkeyModifiers ctrlAlt = HotkeyModifier::Control | HotkeyModifier::Alt;
 
 // Ctrl and Alt held while the key is pressed and released.
 void press(WORD key) {
@@ -35,7 +35,7 @@ void press(WORD key) {
 TEST(WindowsHotkeys, EachPressIsOneNotice) {
   WindowsHotkeyFacility hotkeys;
   std::atomic<int> presses{0};
-  auto registration = hotkeys.Register(ctrlAlt, 'E', [&] { ++presses; });
+  auto registration = hotkeys.Register({ctrlAlt, "E"}, [&] { ++presses; });
   ASSERT_TRUE(registration) << registration.error().message();
   press('E');
   ASSERT_TRUE(waitUntil([&] { return presses.load() >= 1; }));
@@ -49,26 +49,26 @@ TEST(WindowsHotkeys, EachPressIsOneNotice) {
 
 TEST(WindowsHotkeys, ACombinationAlreadyHeldCannotBeRegisteredAgain) {
   WindowsHotkeyFacility hotkeys;
-  auto first = hotkeys.Register(ctrlAlt, 'E', [] {});
+  auto first = hotkeys.Register({ctrlAlt, "E"}, [] {});
   ASSERT_TRUE(first);
-  auto second = hotkeys.Register(ctrlAlt, 'E', [] {});
+  auto second = hotkeys.Register({ctrlAlt, "E"}, [] {});
   ASSERT_FALSE(second);
   EXPECT_EQ(second.error().message(), win::windowsError(ERROR_HOTKEY_ALREADY_REGISTERED).message());
   // Another key, or the same key with other modifiers, is free.
-  EXPECT_TRUE(hotkeys.Register(ctrlAlt, '4', [] {}));
-  EXPECT_TRUE(hotkeys.Register(MOD_CONTROL | MOD_SHIFT, 'E', [] {}));
+  EXPECT_TRUE(hotkeys.Register({ctrlAlt, "4"}, [] {}));
+  EXPECT_TRUE(hotkeys.Register({HotkeyModifier::Control | HotkeyModifier::Shift, "E"}, [] {}));
 }
 
 TEST(WindowsHotkeys, UnregisterReleasesTheCombinationAndEndsTheNotices) {
   WindowsHotkeyFacility hotkeys;
   std::atomic<int> presses{0};
-  auto registration = hotkeys.Register(ctrlAlt, 'E', [&] { ++presses; });
+  auto registration = hotkeys.Register({ctrlAlt, "E"}, [&] { ++presses; });
   ASSERT_TRUE(registration);
   (*registration)->Unregister();
   (*registration)->Unregister();  // twice is harmless
 
   std::atomic<int> later{0};
-  auto again = hotkeys.Register(ctrlAlt, 'E', [&] { ++later; });
+  auto again = hotkeys.Register({ctrlAlt, "E"}, [&] { ++later; });
   ASSERT_TRUE(again) << "the combination was released";
   press('E');
   ASSERT_TRUE(waitUntil([&] { return later.load() == 1; }));
@@ -80,7 +80,7 @@ TEST(WindowsHotkeys, AListenerCanBeStoppedFromItsOwnNotice) {
   std::mutex mu;
   std::unique_ptr<HotkeyRegistration> registration;
   std::atomic<bool> stopped{false};
-  auto made = hotkeys.Register(ctrlAlt, 'Q', [&] {
+  auto made = hotkeys.Register({ctrlAlt, "Q"}, [&] {
     std::lock_guard lock(mu);
     registration->Unregister();
     stopped = true;
@@ -93,7 +93,23 @@ TEST(WindowsHotkeys, AListenerCanBeStoppedFromItsOwnNotice) {
   press('Q');
   ASSERT_TRUE(waitUntil([&] { return stopped.load(); }));
   // The combination is free again once the listener has wound down.
-  EXPECT_TRUE(waitUntil([&] { return hotkeys.Register(ctrlAlt, 'Q', [] {}).has_value(); }));
+  EXPECT_TRUE(waitUntil([&] { return hotkeys.Register({ctrlAlt, "Q"}, [] {}).has_value(); }));
+}
+
+TEST(WindowsHotkeys, KeyNamesAndModifiersBecomeTheHotkeyApisCodes) {
+  struct Case {
+    const char* name;
+    std::optional<uint32_t> code;
+  } cases[] = {
+      {"E", 'E'},          {"Z", 'Z'},  {"4", '4'}, {"F1", VK_F1},         {"F24", VK_F24},
+      {"Space", VK_SPACE}, {";", 0x3B}, {"", 0},    {"F25", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(virtualKeyOf(c.name), c.code) << c.name;
+
+  EXPECT_EQ(modifierBitsOf({}), 0u);
+  EXPECT_EQ(modifierBitsOf(ctrlAlt), static_cast<uint32_t>(MOD_CONTROL | MOD_ALT));
+  EXPECT_EQ(modifierBitsOf(HotkeyModifier::Shift | HotkeyModifier::Super),
+            static_cast<uint32_t>(MOD_SHIFT | MOD_WIN));
 }
 
 }  // namespace

@@ -29,6 +29,27 @@ StartOptions run(std::string program, std::vector<std::string> arguments = {}) {
   return options;
 }
 
+TEST(WindowsProcesses, EachStartIntentIsItsCreationFlag) {
+  auto flagsOf = [](auto set) {
+    StartOptions options;
+    set(options);
+    return creationFlagsFor(options);
+  };
+  EXPECT_EQ(flagsOf([](StartOptions&) {}), 0u);
+  EXPECT_EQ(flagsOf([](StartOptions& o) { o.detached = true; }),
+            static_cast<uint32_t>(CREATE_BREAKAWAY_FROM_JOB));
+  EXPECT_EQ(flagsOf([](StartOptions& o) { o.ownConsole = true; }),
+            static_cast<uint32_t>(CREATE_NEW_CONSOLE));
+  EXPECT_EQ(flagsOf([](StartOptions& o) { o.noConsoleWindow = true; }),
+            static_cast<uint32_t>(CREATE_NO_WINDOW));
+  EXPECT_EQ(flagsOf([](StartOptions& o) { o.ownProcessGroup = true; }),
+            static_cast<uint32_t>(CREATE_NEW_PROCESS_GROUP));
+  // A hidden window is a show command of the start, not a creation flag.
+  EXPECT_EQ(flagsOf([](StartOptions& o) { o.hiddenWindow = true; }), 0u);
+  // An application step's program: out of the job, with a console of its own.
+  EXPECT_EQ(flagsOf([](StartOptions& o) { o.detached = o.ownConsole = true; }), 0x1000010u);
+}
+
 // The test program's --print-args mode: every argument after the flag on its own line.
 Result<Completion> echoArguments(WindowsProcesses& processes,
                                  const std::vector<std::string>& arguments) {
@@ -135,7 +156,7 @@ TEST(WindowsProcesses, AHiddenWindowIsNotShown) {
   StartOptions options;
   options.program = testWindowProgram();
   options.arguments = {"--title", "hidden start"};
-  options.hideWindow = true;
+  options.hiddenWindow = true;
   auto started = processes.start(options);
   ASSERT_TRUE(started) << started.error().message();
   std::shared_ptr<ProcessHandle> child(std::move(*started));

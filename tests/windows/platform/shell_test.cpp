@@ -81,7 +81,7 @@ TEST(WindowsShell, OpenHandsAFileToTheProgramOfItsType) {
   { std::ofstream(file) << "opened by the shell\r\n"; }
 
   WindowsShell shell;
-  auto opened = shell.ShellExecute(0, "open", win::pathText(file), "", "", SW_SHOW);
+  auto opened = shell.open(win::pathText(file));
   EXPECT_TRUE(opened) << opened.error().message();
   WindowsDesktop desktop;
   WindowHandle window = 0;
@@ -101,12 +101,12 @@ TEST(WindowsShell, OpenHandsAFileToTheProgramOfItsType) {
 
 TEST(WindowsShell, OpenReportsTheShellsErrorNumbers) {
   WindowsShell shell;
-  auto missing = shell.ShellExecute(0, "open", "C:\\vornhall\\no\\such\\file.txt", "", "", SW_SHOW);
+  auto missing = shell.open("C:\\vornhall\\no\\such\\file.txt");
   ASSERT_FALSE(missing);
   EXPECT_TRUE(startsWith(missing.error().message(), "ShellExecute failed with code 2"))
       << missing.error().message();
 
-  auto withNul = shell.ShellExecute(0, "open", std::string("a\0b", 3), "", "", SW_SHOW);
+  auto withNul = shell.open(std::string("a\0b", 3));
   ASSERT_FALSE(withNul);
   EXPECT_EQ(withNul.error().message(), "invalid argument");
 }

@@ -13,12 +13,12 @@ namespace {
 
 using namespace x11test;
 
-constexpr uint32_t kCtrlAlt = MOD_CONTROL | MOD_ALT;
+constexpr HotkeyModifiers kCtrlAlt = HotkeyModifier::Control | HotkeyModifier::Alt;
 
 TEST(X11Hotkeys, OnePressIsOneNoticeWithCapsLockOffAndOn) {
   X11HotkeyFacility hotkeys;
   std::atomic<int> presses{0};
-  auto registration = hotkeys.Register(kCtrlAlt, 'E', [&] { ++presses; });
+  auto registration = hotkeys.Register({kCtrlAlt, "E"}, [&] { ++presses; });
   ASSERT_TRUE(registration) << registration.error().message();
 
   xdotool({"key", "ctrl+alt+e"});
@@ -35,26 +35,26 @@ TEST(X11Hotkeys, OnePressIsOneNoticeWithCapsLockOffAndOn) {
 
 TEST(X11Hotkeys, ACombinationHeldElsewhereCannotBeRegisteredAgain) {
   X11HotkeyFacility hotkeys;
-  auto first = hotkeys.Register(kCtrlAlt, 'E', [] {});
+  auto first = hotkeys.Register({kCtrlAlt, "E"}, [] {});
   ASSERT_TRUE(first);
-  auto second = hotkeys.Register(kCtrlAlt, 'E', [] {});
+  auto second = hotkeys.Register({kCtrlAlt, "E"}, [] {});
   ASSERT_FALSE(second);
   EXPECT_EQ(second.error().message(), "Hot key is already registered.");
   // Another key, or the same key with other modifiers, is free.
-  EXPECT_TRUE(hotkeys.Register(kCtrlAlt, '4', [] {}));
-  EXPECT_TRUE(hotkeys.Register(MOD_CONTROL | MOD_SHIFT, 'E', [] {}));
+  EXPECT_TRUE(hotkeys.Register({kCtrlAlt, "4"}, [] {}));
+  EXPECT_TRUE(hotkeys.Register({HotkeyModifier::Control | HotkeyModifier::Shift, "E"}, [] {}));
 }
 
 TEST(X11Hotkeys, UnregisterReleasesTheCombinationAndEndsTheNotices) {
   X11HotkeyFacility hotkeys;
   std::atomic<int> presses{0};
-  auto registration = hotkeys.Register(kCtrlAlt, 'E', [&] { ++presses; });
+  auto registration = hotkeys.Register({kCtrlAlt, "E"}, [&] { ++presses; });
   ASSERT_TRUE(registration);
   (*registration)->Unregister();
   (*registration)->Unregister();  // twice is harmless
 
   std::atomic<int> later{0};
-  auto again = hotkeys.Register(kCtrlAlt, 'E', [&] { ++later; });
+  auto again = hotkeys.Register({kCtrlAlt, "E"}, [&] { ++later; });
   ASSERT_TRUE(again) << "the grab was released";
   xdotool({"key", "ctrl+alt+e"});
   ASSERT_TRUE(waitUntil([&] { return later.load() == 1; }));
@@ -66,7 +66,7 @@ TEST(X11Hotkeys, AListenerCanBeStoppedFromItsOwnNotice) {
   std::mutex mu;
   std::unique_ptr<HotkeyRegistration> registration;
   std::atomic<bool> stopped{false};
-  auto made = hotkeys.Register(kCtrlAlt, 'Q', [&] {
+  auto made = hotkeys.Register({kCtrlAlt, "Q"}, [&] {
     std::lock_guard lock(mu);
     registration->Unregister();
     stopped = true;
@@ -79,15 +79,15 @@ TEST(X11Hotkeys, AListenerCanBeStoppedFromItsOwnNotice) {
   xdotool({"key", "ctrl+alt+q"});
   ASSERT_TRUE(waitUntil([&] { return stopped.load(); }));
   // The combination is free again once the listener has wound down.
-  EXPECT_TRUE(waitUntil([&] { return hotkeys.Register(kCtrlAlt, 'Q', [] {}).has_value(); }));
+  EXPECT_TRUE(waitUntil([&] { return hotkeys.Register({kCtrlAlt, "Q"}, [] {}).has_value(); }));
 }
 
 TEST(X11Hotkeys, KeysWithoutAnX11EquivalentAreRefused) {
   X11HotkeyFacility hotkeys;
-  auto none = hotkeys.Register(kCtrlAlt, 0, [] {});
+  auto none = hotkeys.Register({kCtrlAlt, ""}, [] {});
   ASSERT_FALSE(none);
   EXPECT_EQ(none.error().message(), "key code 0 has no key on X11");
-  EXPECT_FALSE(hotkeys.Register(kCtrlAlt, '+', [] {}));
+  EXPECT_FALSE(hotkeys.Register({kCtrlAlt, "+"}, [] {}));
 }
 
 }  // namespace

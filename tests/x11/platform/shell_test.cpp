@@ -60,7 +60,7 @@ TEST_F(LinuxShellTest, OpenHandsTheTargetToXdgOpenAsOneArgument) {
   setenv("PATH", ((home / "bin").string() + ":" + path).c_str(), 1);
 
   std::string target = "steam://run/570; touch /tmp/x $(id)";
-  auto opened = shell.ShellExecute(0, "open", target, "", "", SW_SHOW);
+  auto opened = shell.open(target);
   setenv("PATH", path.c_str(), 1);
   ASSERT_TRUE(opened) << opened.error().message();
   ASSERT_TRUE(x11test::waitUntil([&] { return fs::exists(home / "opened"); }));
@@ -70,11 +70,11 @@ TEST_F(LinuxShellTest, OpenHandsTheTargetToXdgOpenAsOneArgument) {
 TEST_F(LinuxShellTest, OpenFailsWhenXdgOpenCannotBeStarted) {
   std::string path = std::getenv("PATH");
   setenv("PATH", (home / "bin").c_str(), 1);
-  auto opened = shell.ShellExecute(0, "open", "https://example.org", "", "", SW_SHOW);
+  auto opened = shell.open("https://example.org");
   setenv("PATH", path.c_str(), 1);
   ASSERT_FALSE(opened);
   EXPECT_EQ(opened.error().message(), "failed to start xdg-open: No such file or directory");
-  EXPECT_FALSE(shell.ShellExecute(0, "open", std::string("a\0b", 3), "", "", SW_SHOW));
+  EXPECT_FALSE(shell.open(std::string("a\0b", 3)));
 }
 
 TEST_F(LinuxShellTest, OpenReportsATargetNothingCanOpen) {
@@ -99,7 +99,7 @@ TEST_F(LinuxShellTest, OpenReportsATargetNothingCanOpen) {
   setenv("PATH", ((home / "bin").string() + ":" + path).c_str(), 1);
   for (const auto& c : cases) {
     installTool("xdg-open", c.opener);
-    auto opened = quickShell.ShellExecute(0, "open", "nohandler://x", "", "", SW_SHOW);
+    auto opened = quickShell.open("nohandler://x");
     if (c.error.empty()) {
       EXPECT_TRUE(opened) << c.opener << ": " << opened.error().message();
     } else {
@@ -136,7 +136,7 @@ TEST_F(LinuxShellTest, HelperProgramsInheritNoDescriptorOfTheHost) {
   std::string path = std::getenv("PATH");
   setenv("PATH", ((home / "bin").string() + ":" + path).c_str(), 1);
 
-  auto opened = shell.ShellExecute(0, "open", "https://example.org", "", "", SW_SHOW);
+  auto opened = shell.open("https://example.org");
   auto themed = shell.SetWindowsTheme(true);
   setenv("PATH", path.c_str(), 1);
   ::close(leaked);

@@ -88,14 +88,14 @@ TEST_F(LibraryTest, SaveWritesTheStoredFormAndKeepsTheHotkeyInStep) {
   // Saving again with another hotkey replaces the registration; an empty one removes it.
   ASSERT_TRUE(call("SaveWorkspace", args(parsed(document("dev", R"(, "hotkey": "Ctrl+Alt+5")")))));
   EXPECT_EQ(fakes.hotkeys.activeCount(), 1u);
-  EXPECT_FALSE(fakes.hotkeys.press(os::MOD_CONTROL | os::MOD_ALT, '4'));
+  EXPECT_FALSE(fakes.hotkeys.press({os::HotkeyModifier::Control | os::HotkeyModifier::Alt, "4"}));
   ASSERT_TRUE(call("SaveWorkspace", args(parsed(document("dev")))));
   EXPECT_EQ(fakes.hotkeys.activeCount(), 0u);
   EXPECT_FALSE(app.hotkeys().isRegistered("dev"));
 }
 
 TEST_F(LibraryTest, HotkeyTakenElsewhereIsLoggedAndTheSaveSucceeds) {
-  fakes.hotkeys.takeByOthers(os::MOD_CONTROL | os::MOD_ALT, '4');
+  fakes.hotkeys.takeByOthers({os::HotkeyModifier::Control | os::HotkeyModifier::Alt, "4"});
   ASSERT_TRUE(call("SaveWorkspace", args(parsed(document("dev", R"(, "hotkey": "Ctrl+Alt+4")")))));
   EXPECT_TRUE(log.contains(
       "[ERROR] Failed to register hotkey Ctrl+Alt+4 for Name dev: hotkey already taken by "
@@ -167,7 +167,7 @@ TEST_F(LibraryTest, FailedActivationIsLoggedAsAnError) {
 
 TEST_F(LibraryTest, HotkeyPressActivatesTheWorkspace) {
   ASSERT_TRUE(call("SaveWorkspace", args(parsed(document("dev", R"(, "hotkey": "Win+Shift+1")")))));
-  ASSERT_TRUE(fakes.hotkeys.press(os::MOD_WIN | os::MOD_SHIFT, '1'));
+  ASSERT_TRUE(fakes.hotkeys.press({os::HotkeyModifier::Super | os::HotkeyModifier::Shift, "1"}));
   ASSERT_TRUE(eventually([&] { return app.GetActiveWorkspace() != nullptr; }));
   EXPECT_EQ(app.GetActiveWorkspace()->WorkspaceID, "dev");
 }

@@ -31,9 +31,9 @@ constexpr const char* kSpawned =
 os::StartOptions dockerDesktopAt(std::string path) {
   os::StartOptions start;
   start.program = std::move(path);
-  start.newSession = true;
-  start.hideWindow = true;
-  start.creationFlags = 0x200;
+  start.detached = true;
+  start.hiddenWindow = true;
+  start.ownProcessGroup = true;
   return start;
 }
 
@@ -134,9 +134,9 @@ TEST(DockerTest, StartDockerSpawnsItInTheBackground) {
   const auto& started = starts[0];
   EXPECT_EQ(started.program, desktop);
   EXPECT_TRUE(started.arguments.empty());
-  EXPECT_TRUE(started.hideWindow);
-  EXPECT_TRUE(started.newSession);
-  EXPECT_EQ(started.creationFlags, 0x200u);
+  EXPECT_TRUE(started.hiddenWindow);
+  EXPECT_TRUE(started.detached);
+  EXPECT_TRUE(started.ownProcessGroup);
 
   processes.script(desktop, startFailure("fork/exec " + desktop + ": permission denied"));
   LogCollector failed;
@@ -162,7 +162,7 @@ TEST(DockerTest, StatusFollowsTheExitOfDockerInfo) {
     EXPECT_EQ(checker.CheckDockerStatus(), c.answer);
     ASSERT_EQ(processes.starts().size(), 1u);
     EXPECT_EQ(processes.starts()[0].arguments, std::vector<std::string>{"info"});
-    EXPECT_TRUE(processes.starts()[0].hideWindow);
+    EXPECT_TRUE(processes.starts()[0].hiddenWindow);
   }
 }
 

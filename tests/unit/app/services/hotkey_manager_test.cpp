@@ -6,33 +6,31 @@
 namespace vh {
 namespace {
 
-using os::MOD_ALT;
-using os::MOD_CONTROL;
-using os::MOD_SHIFT;
-using os::MOD_WIN;
+using os::Hotkey;
+using enum os::HotkeyModifier;
 
 TEST(HotkeyParsing, ModifiersInOrderAndTheLastOneCharacterKey) {
   struct Case {
     const char* text;
-    std::vector<uint32_t> modifiers;
-    uint32_t key;
+    std::vector<os::HotkeyModifier> modifiers;
+    std::string key;
   } cases[] = {
-      {"Ctrl+Alt+E", {MOD_CONTROL, MOD_ALT}, 0x45},
-      {"ctrl + alt + e", {MOD_CONTROL, MOD_ALT}, 0x45},
-      {"Win+Shift+1", {MOD_WIN, MOD_SHIFT}, 0x31},
-      {"Control+Command+K", {MOD_CONTROL, MOD_WIN}, 0x4B},
-      {"Ctrl+Alt+F5", {MOD_CONTROL, MOD_ALT}, 0},
-      {"Ctrl+A+B", {MOD_CONTROL}, 0x42},
-      {"Ctrl++", {MOD_CONTROL}, 0},
-      {"windows+cmd+Alt+alt+;", {MOD_WIN, MOD_WIN, MOD_ALT, MOD_ALT}, ';'},
-      {"", {}, 0},
+      {"Ctrl+Alt+E", {Control, Alt}, "E"},
+      {"ctrl + alt + e", {Control, Alt}, "E"},
+      {"Win+Shift+1", {Super, Shift}, "1"},
+      {"Control+Command+K", {Control, Super}, "K"},
+      {"Ctrl+Alt+F5", {Control, Alt}, ""},
+      {"Ctrl+A+B", {Control}, "B"},
+      {"Ctrl++", {Control}, ""},
+      {"windows+cmd+Alt+alt+;", {Super, Super, Alt, Alt}, ";"},
+      {"", {}, ""},
   };
   for (const auto& c : cases) {
     HotkeySpec spec = parseHotkeyStr(c.text);
     EXPECT_EQ(spec.Modifiers, c.modifiers) << c.text;
     EXPECT_EQ(spec.Key, c.key) << c.text;
   }
-  EXPECT_EQ(parseHotkeyStr("Alt+Alt+Ctrl").modifierMask(), MOD_ALT | MOD_CONTROL);
+  EXPECT_EQ(parseHotkeyStr("Alt+Alt+Ctrl+q").hotkey(), (Hotkey{Alt | Control, "Q"}));
 }
 
 class HotkeyManagerTest : public ::testing::Test {
@@ -48,8 +46,8 @@ TEST_F(HotkeyManagerTest, RegisteringAgainReplacesTheOldCombination) {
   ASSERT_TRUE(manager.Register("dev", "Ctrl+Alt+E", count));  // same text: no "already taken"
   ASSERT_TRUE(manager.Register("dev", "Ctrl+Alt+R", count));
   EXPECT_EQ(facility.activeCount(), 1u);
-  EXPECT_FALSE(facility.press(MOD_CONTROL | MOD_ALT, 'E'));
-  EXPECT_TRUE(facility.press(MOD_CONTROL | MOD_ALT, 'R'));
+  EXPECT_FALSE(facility.press({Control | Alt, "E"}));
+  EXPECT_TRUE(facility.press({Control | Alt, "R"}));
   EXPECT_EQ(presses, 1);
 }
 
@@ -63,7 +61,7 @@ TEST_F(HotkeyManagerTest, EmptyTextRemovesAndUnregisterOfUnknownIdIsFine) {
 
 TEST_F(HotkeyManagerTest, FailedRegistrationLeavesTheIdWithoutAny) {
   ASSERT_TRUE(manager.Register("dev", "Ctrl+Alt+E", count));
-  facility.takeByOthers(MOD_CONTROL | MOD_ALT, 'T');
+  facility.takeByOthers({Control | Alt, "T"});
   auto r = manager.Register("dev", "Ctrl+Alt+T", count);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message(), "hotkey already taken by another program");

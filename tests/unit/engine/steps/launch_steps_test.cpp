@@ -56,8 +56,11 @@ TEST_F(LaunchStepsTest, ApplicationIsTrimmedStartedDecoupledAndFiled) {
   EXPECT_EQ(started.program, "/opt/tools/editor");
   EXPECT_EQ(started.arguments, (std::vector<std::string>{"--new", "a b"}));
   EXPECT_EQ(started.workingDirectory, "/opt/tools");
-  EXPECT_TRUE(started.newSession);
-  EXPECT_EQ(started.creationFlags, 0x1000010u);
+  EXPECT_TRUE(started.detached);
+  EXPECT_TRUE(started.ownConsole);
+  EXPECT_FALSE(started.noConsoleWindow);
+  EXPECT_FALSE(started.hiddenWindow);
+  EXPECT_FALSE(started.ownProcessGroup);
   EXPECT_EQ(started.standardInput, os::StreamMode::Null);
   EXPECT_EQ(started.standardOutput, os::StreamMode::Null);
   EXPECT_EQ(started.standardError, os::StreamMode::Null);
@@ -79,8 +82,6 @@ TEST_F(LaunchStepsTest, ProtectedFoldersKeepTheHostsWorkingDirectory) {
   };
   const std::vector<Case> cases = {
       {R"(C:\Program Files\App\app.exe)", std::nullopt},
-      {R"(C:\PROGRAM FILES (X86)\App\app.exe)", std::nullopt},
-      {R"(C:\Windows\System32\notepad.exe)", std::nullopt},
       {"/usr/share/system32-tools/run", std::nullopt},
       {R"(D:\Games\Tool\tool.exe)", std::string(R"(D:\Games\Tool)")},
       {"xterm", std::string(".")},
@@ -88,6 +89,9 @@ TEST_F(LaunchStepsTest, ProtectedFoldersKeepTheHostsWorkingDirectory) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.executable);
     FakePlatform local;
+    // The platform's convention decides which folders are protected.
+    local.conventions.protectedDirectories = {R"(C:\Program Files\App)",
+                                              "/usr/share/system32-tools"};
     StepRunHarness m(local);
     LogCollector lines;
     m.setOnLog(lines.sink());
@@ -162,7 +166,8 @@ TEST_F(LaunchStepsTest, SynchronousBackgroundFailureCarriesTheErrorText) {
     EXPECT_EQ(started.standardError, os::StreamMode::Capture);
     EXPECT_EQ(started.standardOutput, os::StreamMode::Null);
     EXPECT_FALSE(started.environment.has_value());
-    EXPECT_FALSE(started.newSession);
+    EXPECT_FALSE(started.detached);
+    EXPECT_FALSE(started.ownConsole);
   }
 }
 

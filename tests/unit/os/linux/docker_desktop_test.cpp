@@ -9,7 +9,7 @@ TEST(LinuxDockerDesktopTest, StartsThePackagedExecutableInASessionOfItsOwn) {
   StartOptions start = LinuxDockerDesktop().startOptions();
   EXPECT_EQ(start.program, "/opt/docker-desktop/bin/docker-desktop");
   EXPECT_TRUE(start.arguments.empty());
-  EXPECT_TRUE(start.newSession);  // it outlives the host
+  EXPECT_TRUE(start.detached);  // it outlives the host
 }
 
 }  // namespace

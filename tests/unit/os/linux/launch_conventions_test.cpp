@@ -24,6 +24,13 @@ TEST(LinuxLaunchConventionsTest, WebViewVariablesOfBothFrameworksStayWithTheHost
             (std::vector<std::string>{"WEBVIEW2_", "WEBKIT_"}));
 }
 
+TEST(LinuxLaunchConventionsTest, TheWindowsSystemFoldersAreProtected) {
+  LinuxLaunchConventions conventions;
+  EXPECT_TRUE(conventions.isProtectedWorkingDirectory(R"(C:\Program Files\App)"));
+  EXPECT_TRUE(conventions.isProtectedWorkingDirectory("/usr/share/system32-tools"));
+  EXPECT_FALSE(conventions.isProtectedWorkingDirectory("/opt/tools"));
+}
+
 TEST(LinuxLaunchConventionsTest, BattleNetLauncherLocationsAreTheWindowsOnes) {
   EXPECT_EQ(
       LinuxLaunchConventions().battleNetLauncherPaths(),

@@ -140,20 +140,32 @@ TEST_F(LinuxProcessesTest, EnvironmentInheritedOrExactlyAsGiven) {
   EXPECT_NE(std::find(block.begin(), block.end(), "VH_PROCESS_TEST=inherited"), block.end());
 }
 
-TEST_F(LinuxProcessesTest, NewSessionOnlyWhenAsked) {
-  // Field 6 of /proc/PID/stat is the session id; the command name before it is in parentheses.
-  const std::string script = R"(s=$(cat /proc/$$/stat); set -- ${s##*)}; echo "$$ $4")";
-  auto sessionOf = [&](bool newSession) {
-    StartOptions o = shell(script);
-    o.newSession = newSession;
-    std::istringstream words(run(o).capturedOutput);
-    pid_t pid = 0, session = 0;
-    words >> pid >> session;
-    return std::pair{pid, session};
+TEST_F(LinuxProcessesTest, DetachedGetsASessionAndOwnProcessGroupAGroupOnlyWhenAsked) {
+  // Fields 5 and 6 of /proc/PID/stat are the process group and the session id; the command
+  // name before them is in parentheses.
+  const std::string script = R"(s=$(cat /proc/$$/stat); set -- ${s##*)}; echo "$$ $3 $4")";
+  struct Case {
+    bool detached, ownProcessGroup;
+    bool leadsGroup, leadsSession;
   };
-  auto [pid, session] = sessionOf(true);
-  EXPECT_EQ(session, pid);
-  EXPECT_EQ(sessionOf(false).second, ::getsid(0));
+  const Case cases[] = {
+      {true, false, true, true},
+      {true, true, true, true},
+      {false, true, true, false},
+      {false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.detached << c.ownProcessGroup);
+    StartOptions o = shell(script);
+    o.detached = c.detached;
+    o.ownProcessGroup = c.ownProcessGroup;
+    std::istringstream words(run(o).capturedOutput);
+    pid_t pid = 0, group = 0, session = 0;
+    words >> pid >> group >> session;
+    ASSERT_NE(pid, 0);
+    EXPECT_EQ(group == pid, c.leadsGroup);
+    EXPECT_EQ(session, c.leadsSession ? pid : ::getsid(0));
+  }
 }
 
 TEST(LookPathTest, SearchesEachFolderForAnExecutableFile) {

@@ -16,15 +16,18 @@ TEST(TitleText, Latin1BecomesUtf8AndBrokenUtf8IsRepaired) {
             "ok é \xEF\xBF\xBD end \xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
-TEST(VirtualKeys, LettersDigitsFunctionKeysAndSpaceHaveKeysyms) {
-  EXPECT_EQ(keysymForVirtualKey('E'), XK_e);
-  EXPECT_EQ(keysymForVirtualKey('4'), XK_4);
-  EXPECT_EQ(keysymForVirtualKey(0x70), XK_F1);
-  EXPECT_EQ(keysymForVirtualKey(0x87), XK_F24);
-  EXPECT_EQ(keysymForVirtualKey(0x20), XK_space);
-  EXPECT_EQ(keysymForVirtualKey(0), std::nullopt);
-  EXPECT_EQ(keysymForVirtualKey('+'), std::nullopt);
-  EXPECT_EQ(keysymForVirtualKey('e'), std::nullopt);  // 0x65 is VK_NUMPAD5, not a letter
+TEST(KeyNames, LettersDigitsFunctionKeysAndSpaceHaveKeysyms) {
+  EXPECT_EQ(keysymForKeyName("A"), XK_a);
+  EXPECT_EQ(keysymForKeyName("E"), XK_e);
+  EXPECT_EQ(keysymForKeyName("Z"), XK_z);
+  EXPECT_EQ(keysymForKeyName("0"), XK_0);
+  EXPECT_EQ(keysymForKeyName("4"), XK_4);
+  EXPECT_EQ(keysymForKeyName("F1"), XK_F1);
+  EXPECT_EQ(keysymForKeyName("F24"), XK_F24);
+  EXPECT_EQ(keysymForKeyName("Space"), XK_space);
+  EXPECT_EQ(keysymForKeyName(""), std::nullopt);
+  EXPECT_EQ(keysymForKeyName("+"), std::nullopt);
+  EXPECT_EQ(keysymForKeyName("e"), std::nullopt);  // names are upper-cased by the parser
 }
 
 }  // namespace

@@ -32,6 +32,13 @@ TEST(WindowsLaunchConventionsTest, AddressesReachTheCommandInterpreterEscaped) {
                                       "https://b.example/"}));
 }
 
+TEST(WindowsLaunchConventionsTest, ProgramFilesAndSystem32AreProtected) {
+  WindowsLaunchConventions conventions;
+  EXPECT_TRUE(conventions.isProtectedWorkingDirectory(R"(C:\Program Files (x86)\App)"));
+  EXPECT_TRUE(conventions.isProtectedWorkingDirectory(R"(C:\WINDOWS\system32)"));
+  EXPECT_FALSE(conventions.isProtectedWorkingDirectory(R"(D:\Games\Tool)"));
+}
+
 // What the system's command interpreter prints for "cmd /c echo <argument>".
 std::string echoedByCommandInterpreter(const std::string& argument) {
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
