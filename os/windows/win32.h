@@ -1,8 +1,8 @@
 #pragma once
-// The Windows headers as the platform layer includes them. The seam's own operations are named
-// after the Win32 procedures they wrap, so the headers' A/W macros of those names are removed
-// (the wrappers call the wide procedures by their full names), and so are the macros of the
-// constants the seam defines itself with the same values (os/desktop.h, os/hotkey_facility.h).
+// The Windows headers as the platform layer includes them. Where the seam still reuses a Win32
+// name, the headers' macro of that name is removed: the A/W macro of ShellExecute (its wrapper
+// calls the wide procedure by its full name), and the constants the seam defines itself with
+// the same values (SW_SHOW in os/shell.h, the modifier bits in os/hotkey_facility.h).
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -15,12 +15,8 @@
 // After windows.h, which it builds on.
 #include <shellapi.h>
 
-#undef GetWindowText
 #undef ShellExecute
-#undef SW_RESTORE
 #undef SW_SHOW
-#undef SWP_NOZORDER
-#undef SWP_SHOWWINDOW
 #undef MOD_ALT
 #undef MOD_CONTROL
 #undef MOD_SHIFT
