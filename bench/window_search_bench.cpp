@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <X11/Xatom.h>
+
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -15,6 +17,7 @@
 
 #include "base/text.h"
 #include "os/linux/desktop.h"
+#include "os/linux/x_connection.h"
 #include "tests/x11/support/x_session.h"
 
 namespace {
@@ -48,19 +51,29 @@ void FindWindowHandle(benchmark::State& state) {
 }
 
 // The same search with the windows read one request at a time, as before the batched listing
-// (visibility, title and owner per window): the figure the batching is measured against.
+// (the stacking order, then visibility, state, title and owner per window): the figure the
+// batching is measured against.
 void OneWindowAtATime(benchmark::State& state) {
+  using namespace vh::os::x11;
   ensureWindows(static_cast<size_t>(state.range(0)));
-  vh::os::LinuxDesktop desktop;
-  vh::os::WindowHandle expected = windows.front()->window();
+  Display* d = threadDisplay("").value_or(nullptr);
+  if (!d) {
+    state.SkipWithError("no connection to the desktop");
+    return;
+  }
+  Window expected = windows.front()->window();
   for (auto _ : state) {
-    auto listed = desktop.Desktop::listPlaceableWindows();
-    vh::os::WindowHandle found = 0;
-    for (const auto& w : listed.value_or(std::vector<vh::os::WindowFacts>{}))
-      if (vh::containsText(vh::toLower(w.title), "needle")) {
-        found = w.handle;
-        break;
-      }
+    auto stacking = longProperty(d, DefaultRootWindow(d), "_NET_CLIENT_LIST_STACKING", XA_WINDOW)
+                        .value_or(std::vector<unsigned long>{});
+    Window found = 0;
+    for (auto it = stacking.rbegin(); found == 0 && it != stacking.rend(); ++it) {
+      XWindowAttributes attributes{};
+      if (!XGetWindowAttributes(d, *it, &attributes)) continue;
+      benchmark::DoNotOptimize(longProperty(d, *it, "_NET_WM_STATE", XA_ATOM));
+      auto title = byteProperty(d, *it, "_NET_WM_NAME", atom(d, "UTF8_STRING"));
+      benchmark::DoNotOptimize(longProperty(d, *it, "_NET_WM_PID", XA_CARDINAL));
+      if (title && vh::containsText(vh::toLower(*title), "needle")) found = *it;
+    }
     if (found != expected) state.SkipWithError("the needle was not found");
     benchmark::DoNotOptimize(found);
   }

@@ -41,12 +41,12 @@ Result<void> WorkspaceManager::ActivateWorkspace(const std::shared_ptr<Cancellat
 
   if (workspace->VirtualDesktop > 1) {
     engineLog_.logf("Switching to target Virtual Desktop index: {}", workspace->VirtualDesktop);
-    if (auto switched = platform_.desktop.SwitchVirtualDesktop(workspace->VirtualDesktop);
+    if (auto switched = platform_.desktop.switchVirtualDesktop(workspace->VirtualDesktop);
         !switched)
       engineLog_.logf("Warning: Virtual desktop switch failed: {}", switched.error());
   }
 
-  if (auto aware = platform_.desktop.SetProcessDpiAwarenessContext(); !aware)
+  if (auto aware = platform_.desktop.usePhysicalPixels(); !aware)
     engineLog_.logf("Warning: Could not set DPI awareness context: {}", aware.error());
 
   {

@@ -24,7 +24,6 @@ constexpr int maxPutBacks = 5;
 // A window counts as moved away when its corner leaves the target or its size differs by more
 // than this: window managers round sizes to a program's size steps (terminal cells).
 constexpr int32_t sizeSlack = 32;
-constexpr uint32_t placementFlags = os::SWP_NOZORDER | os::SWP_SHOWWINDOW;
 
 struct Placement {
   os::WindowHandle window;
@@ -36,21 +35,24 @@ int32_t addWrapping(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
+os::Rect outerOf(const Placement& p) {
+  return os::Rect::atCorner(p.x, p.y, p.width, p.height);
+}
+
 Result<void> place(os::Desktop& desktop, const Placement& p) {
-  return desktop.SetWindowPos(p.window, 0, p.x, p.y, p.width, p.height, placementFlags);
+  return desktop.place(p.window, outerOf(p));
 }
 
 // Every visible titled window as "title" (PID: n), front to back, joined by " | ".
 std::string visibleWindowList(os::Desktop& desktop) {
   std::string list;
-  desktop.EnumWindows([&](os::WindowHandle window) {
-    if (!desktop.IsWindowVisible(window)) return true;
-    auto title = desktop.GetWindowText(window);
-    if (!title || title->empty()) return true;
+  auto windows = desktop.listWindows(os::WindowListing::complete);
+  if (!windows) return list;
+  for (const auto& window : *windows) {
+    if (window.state != os::WindowState::shown || window.title.empty()) continue;
     if (!list.empty()) list += " | ";
-    list += fmt::format("{} (PID: {})", quote(*title), desktop.GetWindowThreadProcessId(window));
-    return true;
-  });
+    list += fmt::format("{} (PID: {})", quote(window.title), window.pid);
+  }
   return list;
 }
 
@@ -68,12 +70,17 @@ void logTimeout(const StepRun& run, int64_t pid, const WindowRules& rules) {
         pid, quote(rules.TitleMatch), windows);
 }
 
+// The process a step launched, as the desktop names it; 0 when the search goes by title alone.
+os::ProcessId launchedProcess(int64_t pid) {
+  return pid > 0 ? static_cast<os::ProcessId>(pid) : 0;
+}
+
 // The window, or 0 when the search ended without one (timed out or cancelled, both logged).
 os::WindowHandle awaitWindow(const StepRun& run, const Cancellation& cancellation, int64_t pid,
                              const WindowRules& rules) {
   auto& clock = run.platform.clock;
   const auto deadline = clock.now() + searchLimit;
-  const os::ProcessId owner = pid > 0 ? static_cast<os::ProcessId>(pid) : 0;
+  const os::ProcessId owner = launchedProcess(pid);
   for (;;) {
     if (cancellation.done()) {
       run.log.logf("Async Hook: Polling cancelled: {}", cancellation.err());
@@ -99,10 +106,21 @@ void fileOwner(const StepRun& run, os::ProcessId owner) {
     run.fileProcess(std::shared_ptr<os::ProcessHandle>(std::move(*handle)));
 }
 
+int64_t requestedMonitor(const WindowRules& rules) {
+  return rules.Monitor <= 0 ? 1 : rules.Monitor;
+}
+
+// The monitor with the requested number, else the primary one (numbered first).
+const os::Monitor& monitorOrPrimary(const std::vector<os::Monitor>& monitors, int64_t number) {
+  for (const auto& m : monitors)
+    if (m.Index == number) return m;
+  return monitors.front();
+}
+
 // The top left corner of the requested monitor, falling back to the primary monitor for an
-// unknown number and to the screen's origin when there is no monitor list.
-std::pair<int32_t, int32_t> monitorOrigin(const StepRun& run, int64_t requested) {
-  int64_t target = requested <= 0 ? 1 : requested;
+// unknown number and to the screen's origin when there is no monitor list; says which it took.
+std::pair<int32_t, int32_t> monitorOrigin(const StepRun& run, const WindowRules& rules) {
+  int64_t target = requestedMonitor(rules);
   auto monitors = os::GetMonitors(run.platform.desktop);
   if (!monitors || monitors->empty()) {
     run.log.logf(
@@ -110,21 +128,53 @@ std::pair<int32_t, int32_t> monitorOrigin(const StepRun& run, int64_t requested)
         monitors ? std::string("<nil>") : monitors.error().message());
     return {0, 0};
   }
-  for (const auto& m : *monitors) {
-    if (m.Index != target) continue;
+  const os::Monitor& m = monitorOrPrimary(*monitors, target);
+  if (m.Index == target)
     run.log.logf("Async Hook: Target Monitor {} found (Resolution: {}x{}, Offset: {},{})", m.Index,
                  m.Width, m.Height, m.X, m.Y);
-    return {m.X, m.Y};
-  }
-  const auto& primary = monitors->front();
-  run.log.logf("Async Hook: Monitor {} not found. Falling back to Monitor {} (Offset: {},{})",
-               target, primary.Index, primary.X, primary.Y);
-  return {primary.X, primary.Y};
+  else
+    run.log.logf("Async Hook: Monitor {} not found. Falling back to Monitor {} (Offset: {},{})",
+                 target, m.Index, m.X, m.Y);
+  return {m.X, m.Y};
+}
+
+// The same corner without a word in the log: the search has not begun yet, and the log tells
+// the monitor once the window is found.
+std::pair<int32_t, int32_t> quietMonitorOrigin(os::Desktop& desktop, const WindowRules& rules) {
+  auto monitors = os::GetMonitors(desktop);
+  if (!monitors || monitors->empty()) return {0, 0};
+  const os::Monitor& m = monitorOrPrimary(*monitors, requestedMonitor(rules));
+  return {m.X, m.Y};
+}
+
+Placement placementAt(os::WindowHandle window, std::pair<int32_t, int32_t> origin,
+                      const WindowRules& rules) {
+  return {window, addWrapping(origin.first, rules.X), addWrapping(origin.second, rules.Y),
+          rules.Width, rules.Height};
+}
+
+// Tells the desktop where the awaited window belongs before the search begins.
+os::AdvancePlacement tellPlacementInAdvance(const StepRun& run, os::ProcessId owner,
+                                            const WindowRules& rules) {
+  auto& desktop = run.platform.desktop;
+  Placement target = placementAt(0, quietMonitorOrigin(desktop, rules), rules);
+  return desktop.placeInAdvance({owner, rules.TitleMatch}, outerOf(target));
 }
 
 bool isAt(const os::Rect& r, const Placement& p) {
   return r.Left == p.x && r.Top == p.y && std::abs(r.Right - r.Left - p.width) <= sizeSlack &&
          std::abs(r.Bottom - r.Top - p.height) <= sizeSlack;
+}
+
+// The first placement; a window the desktop has already put in place (told in advance) is left
+// as it stands.
+Result<void> placeUnlessArranged(os::Desktop& desktop, os::AdvancePlacement advance,
+                                 const Placement& p) {
+  if (advance == os::AdvancePlacement::arranged) {
+    auto rect = desktop.outerRectangle(p.window);
+    if (rect && isAt(*rect, p)) return {};
+  }
+  return place(desktop, p);
 }
 
 // Keeps one placed window where it was put for a while after the placement.
@@ -169,7 +219,7 @@ class PlacementHold {
   // Only a window seen in place and then elsewhere has moved away: right after a placement the
   // window manager may not have applied it yet.
   void checkStillInPlace() {
-    auto rect = run_.platform.desktop.GetWindowRect(p_.window);
+    auto rect = run_.platform.desktop.outerRectangle(p_.window);
     if (!rect) return;
     if (isAt(*rect, p_)) {
       seenInPlace_ = true;
@@ -201,11 +251,12 @@ void pollAndAlignWindow(const StepRun& run, const Cancellation& cancellation, in
     run.log.logf("Async Hook: Polling for window of PID {} (TitleMatch: {})", pid,
                  quote(rules.TitleMatch));
 
+  os::AdvancePlacement advance = tellPlacementInAdvance(run, launchedProcess(pid), rules);
   os::WindowHandle window = awaitWindow(run, cancellation, pid, rules);
   if (!window) return;
 
   auto& desktop = run.platform.desktop;
-  os::ProcessId owner = desktop.GetWindowThreadProcessId(window);
+  os::ProcessId owner = desktop.windowOwner(window);
   if (pid <= 0)
     run.log.logf(
         "Async Hook: Target HWND {} found (Resolved PID: {}). Applying styles and positions.",
@@ -215,12 +266,10 @@ void pollAndAlignWindow(const StepRun& run, const Cancellation& cancellation, in
                  window, pid);
 
   fileOwner(run, owner);
-  desktop.ShowWindow(window, os::SW_RESTORE);
-  auto [originX, originY] = monitorOrigin(run, rules.Monitor);
-  Placement p{window, addWrapping(originX, rules.X), addWrapping(originY, rules.Y), rules.Width,
-              rules.Height};
+  desktop.restore(window);
+  Placement p = placementAt(window, monitorOrigin(run, rules), rules);
 
-  if (auto placed = place(desktop, p); !placed)
+  if (auto placed = placeUnlessArranged(desktop, advance, p); !placed)
     run.log.logf("Async Hook Error: SetWindowPos failed for HWND {}: {}", window, placed.error());
   else
     run.log.logf("Async Hook Success: Initial snap for HWND {} (X: {}, Y: {}, W: {}, H: {})",

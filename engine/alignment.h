@@ -1,7 +1,9 @@
 #pragma once
-// Window alignment: waits for the window a launch step brought up, files its owner under the
-// workspace, and places it on the requested monitor, then places it twice more so it sticks and
-// puts it back when it moves itself away in the first seconds.
+// Window alignment: tells the desktop where the window a launch step brings up belongs (a
+// desktop that can place a window before it is shown does so), waits for that window, files
+// its owner under the workspace, restores it and places its outer rectangle on the requested
+// monitor, then places it twice more so it sticks and puts it back when it moves itself away in
+// the first seconds.
 // It uses the step's StepRun: the platform's desktop, processes and clock, the log, filing,
 // tasks and the manager's lifetime.
 
@@ -13,7 +15,8 @@
 
 namespace vh {
 
-// Runs the search and placement on the calling thread: a search at once, then whenever the
+// Runs the search and placement on the calling thread: the placement told to the desktop in
+// advance (os::Desktop::placeInAdvance), then a search at once, then whenever the
 // desktop notices a window change and at least every 200 ms, until the window appears, the
 // cancellation ends or 15 s have passed. The re-placements and put-backs run as a task of the
 // run afterwards for 3 s, ended early only by the run's lifetime.

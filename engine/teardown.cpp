@@ -49,7 +49,7 @@ Result<void> WorkspaceManager::teardownActiveWorkspaceLocked() {
 
   activeWorkspace.reset();
 
-  if (auto restored = platform_.desktop.RestoreDefaultDisplaySettings(); !restored)
+  if (auto restored = platform_.desktop.restoreDisplaySettings(); !restored)
     engineLog_.logf("Warning: Display settings restore: {}", restored.error());
 
   if (errors.empty()) return {};

@@ -1,10 +1,11 @@
 #pragma once
-// Windows, monitors and desktop preparation: the primitives each platform provides. The rules
-// built on them (monitor ordering, layout capture, window search) are written once above this
-// interface.
+// The desktop: its windows, monitors and preparation, in terms every desktop understands (an
+// X11 window manager, Win32, a Wayland compositor's IPC). Callers say what they want done to a
+// window; each implementation decides how. The rules built on it (monitor ordering, layout
+// capture, window search) are written once below this interface. Every operation may be called
+// from any thread.
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,43 +15,85 @@
 
 namespace vh::os {
 
-inline constexpr int SW_RESTORE = 9;
-inline constexpr uint32_t SWP_NOZORDER = 0x0004;
-inline constexpr uint32_t SWP_SHOWWINDOW = 0x0040;
+// How a window stands before the user.
+enum class WindowState {
+  shown,
+  minimised,
+  // On a virtual desktop other than the one in view.
+  onOtherDesktop,
+  // Not for the user's eyes: a window the system or its program keeps hidden.
+  hiddenBySystem,
+};
 
-// What a window search reads of one top-level window.
-struct WindowFacts {
+// One top-level window as a listing reads it.
+struct ListedWindow {
   WindowHandle handle = 0;
-  std::string title;  // empty when it cannot be read
-  ProcessId pid = 0;  // 0 when unknown
-  bool operator==(const WindowFacts&) const = default;
+  std::string title;  // empty when it has none or it cannot be read
+  ProcessId pid = 0;  // the owning process; 0 when unknown
+  WindowState state = WindowState::shown;
+  // Part of the desktop's own shell (the desktop itself, a dock, a panel): never the user's.
+  bool shell = false;
+  // The outer rectangle, frame included, in screen coordinates; all zero when unreadable.
+  Rect outer;
+  bool operator==(const ListedWindow&) const = default;
+};
+
+// How much a listing reads.
+enum class WindowListing {
+  // Every window with all it holds: what a layout capture reads. A desktop may leave the title
+  // of a window hidden by the system unread.
+  complete,
+  // The windows a placement can bring before the user (every state but hidden by the system)
+  // with handle, title and owner only; state, shell and outer keep their defaults. A window
+  // search reads this at every notice, so a desktop answers it as cheaply as it can.
+  placeable,
+};
+
+// The window a launch is expected to bring up, as the window search looks for it.
+struct ExpectedWindow {
+  ProcessId pid = 0;       // the launched process; 0 when the search goes by title alone
+  std::string titleMatch;  // part of the title, any letter case; empty: any titled window
+  bool operator==(const ExpectedWindow&) const = default;
+};
+
+// What a desktop did with a placement told before the window appears.
+enum class AdvancePlacement {
+  // It cannot place a window before the window is shown (X11, Win32).
+  unsupported,
+  // It will put the window at the rectangle as the window appears (a compositor's rule).
+  arranged,
 };
 
 class Desktop {
  public:
   virtual ~Desktop() = default;
 
-  // Calls `visit` for every top-level window, front to back, until it returns false.
-  virtual Result<void> EnumWindows(const std::function<bool(WindowHandle)>& visit) = 0;
-  virtual bool IsWindowVisible(WindowHandle window) = 0;
-  // The title, at most 511 UTF-16 units; empty for a window without one.
-  virtual Result<std::string> GetWindowText(WindowHandle window) = 0;
-  // The owning process, 0 when unknown.
-  virtual ProcessId GetWindowThreadProcessId(WindowHandle window) = 0;
-  // The outer rectangle, frame included, in screen coordinates.
-  virtual Result<Rect> GetWindowRect(WindowHandle window) = 0;
-  // Moves and sizes the window so that its outer rectangle lands where asked.
-  virtual Result<void> SetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x,
-                                    int32_t y, int32_t width, int32_t height, uint32_t flags) = 0;
-  // Show command such as SW_RESTORE; the outcome is not reported.
-  virtual void ShowWindow(WindowHandle window, int command) = 0;
-  // Platform-specific windows that are never the user's (the desktop, docks and panels).
-  virtual bool IsShellWindow(WindowHandle) { return false; }
+  // The top-level windows, front to back.
+  virtual Result<std::vector<ListedWindow>> listWindows(WindowListing listing) = 0;
+  // The owning process of one window; 0 when unknown.
+  virtual ProcessId windowOwner(WindowHandle window) = 0;
+  // The outer rectangle of one window, frame included, in screen coordinates.
+  virtual Result<Rect> outerRectangle(WindowHandle window) = 0;
+  // Moves and sizes the window so that its outer rectangle lands on `outer`, and shows it;
+  // the stacking order is left as it is.
+  virtual Result<void> place(WindowHandle window, const Rect& outer) = 0;
+  // Brings the window back from minimised, maximised or another virtual desktop, so that a
+  // placement right after it holds; the outcome is not reported.
+  virtual void restore(WindowHandle window) = 0;
 
-  // Every top-level window that a placement can bring before the user: shown, minimised or on
-  // another virtual desktop, front to back, with title and owner. The default reads them one
-  // call at a time; a platform may read them all at once.
-  virtual Result<std::vector<WindowFacts>> listPlaceableWindows();
+  // Placement told in advance, called where a launch's window search begins: the window this
+  // launch brings up should stand at `outer`. A desktop that can place a window before it is
+  // shown (a compositor's rule keyed on the process id or the title) arranges that and answers
+  // `arranged`, so the first frame the user sees is in place; the others answer `unsupported`.
+  // Either way the engine then searches for the window as it always does, which files its owner
+  // for teardown and writes the same log lines. A desktop that arranged the placement counts a
+  // window change once its rule has placed the window, so the search's wait ends at once, and
+  // may answer the search's listings from what its rule matched, which makes the search cheap.
+  // After an `arranged` answer the engine does not place again a window it finds already
+  // standing at `outer`, and still holds it there against a program that moves its own window.
+  virtual AdvancePlacement placeInAdvance(const ExpectedWindow&, const Rect& /*outer*/) {
+    return AdvancePlacement::unsupported;
+  }
 
   // A count that grows whenever the desktop notices something a window search or a placement
   // may care about: a window appeared, was shown, renamed or moved. Without notices it stays 0.
@@ -63,18 +106,20 @@ class Desktop {
     return false;
   }
 
-  virtual Result<std::string> GetProcessExecutablePath(ProcessId pid) = 0;
-  // The foreground window, 0 when there is none.
-  virtual WindowHandle GetForegroundWindow() = 0;
+  // The executable file of a running process.
+  virtual Result<std::string> executablePath(ProcessId pid) = 0;
+  // The window the user is working in, 0 when there is none.
+  virtual WindowHandle foregroundWindow() = 0;
 
   // The attached monitors in the system's enumeration order.
-  virtual Result<std::vector<RawMonitor>> EnumDisplayMonitors() = 0;
-  virtual Result<void> RestoreDefaultDisplaySettings() = 0;
+  virtual Result<std::vector<RawMonitor>> monitors() = 0;
+  // Puts every display back in the mode the system stores as its own.
+  virtual Result<void> restoreDisplaySettings() = 0;
 
   // Moves target - 1 desktops to the right of the current one; below 2 does nothing.
-  virtual Result<void> SwitchVirtualDesktop(int64_t target) = 0;
-  // Makes window coordinates physical pixels (per-monitor DPI awareness, version 2).
-  virtual Result<void> SetProcessDpiAwarenessContext() = 0;
+  virtual Result<void> switchVirtualDesktop(int64_t target) = 0;
+  // Makes window coordinates physical pixels on every monitor, whatever its scale.
+  virtual Result<void> usePhysicalPixels() = 0;
   // What the user should know when this session does not let a program place every window
   // (a Wayland session), or "" when it does.
   virtual std::string placementLimits() { return {}; }

@@ -5,7 +5,7 @@
 namespace vh::os {
 
 Result<std::vector<Monitor>> GetMonitors(Desktop& desktop) {
-  auto raw = desktop.EnumDisplayMonitors();
+  auto raw = desktop.monitors();
   if (!raw) return std::unexpected(raw.error());
   std::vector<RawMonitor> sorted = *raw;
   // Primary first, then ascending left edge; equal edges keep the system's order.

@@ -6,14 +6,29 @@
 
 namespace vh::os {
 
-// A top-level window: an HWND on Windows, an X11 window id on Linux. 0 means none.
+// A top-level window as its desktop names it, opaque to everything above the desktop: an X11
+// window, an HWND, or a compositor's window id. 0 means none.
 using WindowHandle = std::uint64_t;
 // A process id as the system gives it; 0 means none.
 using ProcessId = std::uint32_t;
 
+// A rectangle by its edges in screen coordinates.
 struct Rect {
   int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
   bool operator==(const Rect&) const = default;
+
+  // The rectangle with this top left corner and size. The far edges wrap around in 32 bits, so
+  // width() and height() give back exactly the size asked for, whatever the corner.
+  static Rect atCorner(int32_t x, int32_t y, int32_t width, int32_t height) {
+    return {x, y, wrappingSum(x, width), wrappingSum(y, height)};
+  }
+  int32_t width() const { return wrappingSum(Right, -static_cast<int64_t>(Left)); }
+  int32_t height() const { return wrappingSum(Bottom, -static_cast<int64_t>(Top)); }
+
+ private:
+  static int32_t wrappingSum(int64_t a, int64_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a + b));
+  }
 };
 
 // One attached monitor as the system reports it, before ordering and numbering.

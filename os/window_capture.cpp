@@ -60,30 +60,26 @@ Result<std::vector<CapturedWindow>> GetVisibleWindows(Desktop& desktop,
                                                       std::string_view ownExecutableName) {
   std::vector<Monitor> monitors = GetMonitors(desktop).value_or(std::vector<Monitor>{});
   std::string ownName = toLower(ownExecutableName);
+  auto listed = desktop.listWindows(WindowListing::complete);
+  if (!listed) return std::unexpected(listed.error());
   std::vector<CapturedWindow> windows;
-  auto enumerated = desktop.EnumWindows([&](WindowHandle window) {
-    if (!desktop.IsWindowVisible(window) || desktop.IsShellWindow(window)) return true;
-    auto title = desktop.GetWindowText(window);
-    if (!title || title->empty() || isSystemTitle(*title)) return true;
-    ProcessId pid = desktop.GetWindowThreadProcessId(window);
-    if (pid == 0) return true;
-    auto path = desktop.GetProcessExecutablePath(pid);
-    if (!path || path->empty() || isExcludedExecutable(*path, ownName)) return true;
-    auto rect = desktop.GetWindowRect(window);
-    if (!rect || !hasUsableGeometry(*rect)) return true;
-    windows.push_back(capture(std::move(*title), std::move(*path), *rect, monitors));
-    return true;
-  });
-  if (!enumerated) return std::unexpected(enumerated.error());
+  for (auto& window : *listed) {
+    if (window.state != WindowState::shown || window.shell) continue;
+    if (window.title.empty() || isSystemTitle(window.title) || window.pid == 0) continue;
+    auto path = desktop.executablePath(window.pid);
+    if (!path || path->empty() || isExcludedExecutable(*path, ownName)) continue;
+    if (!hasUsableGeometry(window.outer)) continue;
+    windows.push_back(capture(std::move(window.title), std::move(*path), window.outer, monitors));
+  }
   return windows;
 }
 
 Result<std::string> GetActiveWindowExecutablePath(Desktop& desktop) {
-  WindowHandle window = desktop.GetForegroundWindow();
+  WindowHandle window = desktop.foregroundWindow();
   if (window == 0) return fail("no active foreground window");
-  ProcessId pid = desktop.GetWindowThreadProcessId(window);
+  ProcessId pid = desktop.windowOwner(window);
   if (pid == 0) return fail("failed to get active window process ID");
-  return desktop.GetProcessExecutablePath(pid);
+  return desktop.executablePath(pid);
 }
 
 }  // namespace vh::os

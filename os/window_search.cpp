@@ -3,20 +3,8 @@
 
 namespace vh::os {
 
-Result<std::vector<WindowFacts>> Desktop::listPlaceableWindows() {
-  std::vector<WindowFacts> windows;
-  auto enumerated = EnumWindows([&](WindowHandle window) {
-    if (!IsWindowVisible(window)) return true;
-    auto title = GetWindowText(window);
-    windows.push_back({window, title ? *title : std::string(), GetWindowThreadProcessId(window)});
-    return true;
-  });
-  if (!enumerated) return std::unexpected(enumerated.error());
-  return windows;
-}
-
 WindowHandle findWindowHandle(Desktop& desktop, ProcessId pid, std::string_view titleMatch) {
-  auto windows = desktop.listPlaceableWindows();
+  auto windows = desktop.listWindows(WindowListing::placeable);
   if (!windows) return 0;
   std::string match = toLower(titleMatch);
   for (const auto& window : *windows) {

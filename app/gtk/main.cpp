@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   // WebKitWebDriver starts the browser it drives with this word.
   std::erase(words, std::string("--automation"));
 #endif
-  vh::os::LinuxPlatform platform;
+  vh::os::LinuxPlatform platform(vh::os::chooseDesktop());
   vh::App app(platform.platform());
   Command command = vh::cli::parseCommandLine(words, textsOf(app));
   if (vh::cli::answeredWhereStarted(command))

@@ -4,6 +4,6 @@
 #include "os/windows/windows_platform.h"
 
 int wmain() {
-  vh::os::WindowsPlatform platform;
+  vh::os::WindowsPlatform platform(vh::os::chooseDesktop());
   return vh::testhost::runTestHost(platform.platform());
 }

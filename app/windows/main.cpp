@@ -201,7 +201,7 @@ int runProgram(vh::App& app, vh::windows::SingleInstance& instance, const Option
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   vh::windows::connectStandardOutput();
   Options options = readOptions(commandLineWords());
-  vh::os::WindowsPlatform platform;
+  vh::os::WindowsPlatform platform(vh::os::chooseDesktop());
   vh::App app(platform.platform());
   Command command = vh::cli::parseCommandLine(options.words, textsOf(app));
   if (vh::cli::answeredWhereStarted(command))

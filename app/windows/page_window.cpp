@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "os/desktop.h"
 #include "os/windows/processes.h"
 #include "os/windows/registry.h"
 #include "os/windows/wide_text.h"
@@ -72,7 +71,7 @@ HWND PageWindow::findWindowLocked() {
 void PageWindow::show(std::string_view fragment) {
   std::lock_guard lock(mu_);
   if (HWND window = findWindowLocked()) {
-    if (IsIconic(window)) ShowWindow(window, os::SW_RESTORE);
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
     SetForegroundWindow(window);
     return;
   }
@@ -128,8 +127,7 @@ void PageWindow::setSize(int width, int height) {
   geometry_.width = width;
   geometry_.height = height;
   if (HWND window = findWindowLocked())
-    SetWindowPos(window, nullptr, 0, 0, width, height,
-                 SWP_NOMOVE | os::SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PageWindow::setPosition(int x, int y) {
@@ -137,7 +135,7 @@ void PageWindow::setPosition(int x, int y) {
   geometry_.x = x;
   geometry_.y = y;
   if (HWND window = findWindowLocked())
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | os::SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PageWindow::centre() {
@@ -145,7 +143,7 @@ void PageWindow::centre() {
   geometry_ = centredOnWorkArea(geometry_.width, geometry_.height);
   if (HWND window = findWindowLocked())
     SetWindowPos(window, nullptr, geometry_.x, geometry_.y, 0, 0,
-                 SWP_NOSIZE | os::SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 fs::path findEdge() {

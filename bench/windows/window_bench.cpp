@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/manager.h"
+#include "os/windows/desktop.h"
 #include "os/windows/windows_platform.h"
 #include "tests/windows/support/wine_desktop.h"
 
@@ -42,11 +43,9 @@ void windowSearch(size_t count, int rounds) {
     micros.push_back(duration<double, std::micro>(steady_clock::now() - start).count());
     if (found != expected) std::printf("the needle was not found\n");
   }
-  size_t all = 0;
-  (void)desktop.EnumWindows([&](os::WindowHandle) {
-    ++all;
-    return true;
-  });
+  size_t all = desktop.listWindows(os::WindowListing::complete)
+                   .value_or(std::vector<os::ListedWindow>{})
+                   .size();
   std::printf(
       "window search, %zu test windows (%zu top-level windows in all): median %.0f us, "
       "min %.0f us over %d searches\n",
@@ -75,7 +74,7 @@ bool allPlaced(os::WindowsDesktop& desktop) {
   for (int i = 0; i < 5; ++i) {
     os::WindowHandle w = os::findWindowHandle(desktop, 0, "bench step " + std::to_string(i));
     os::Rect expected{100 + 150 * i, 100 + 40 * i, 600 + 150 * i, 500 + 40 * i};
-    if (!w || desktop.GetWindowRect(w).value_or(os::Rect{}) != expected) return false;
+    if (!w || desktop.outerRectangle(w).value_or(os::Rect{}) != expected) return false;
   }
   return true;
 }
@@ -83,7 +82,7 @@ bool allPlaced(os::WindowsDesktop& desktop) {
 void activation(int rounds) {
   std::vector<double> millis;
   for (int i = 0; i < rounds; ++i) {
-    os::WindowsPlatform real;
+    os::WindowsPlatform real(os::chooseDesktop());
     WorkspaceManager manager{real.platform()};
     os::WindowsDesktop desktop;
     auto start = steady_clock::now();

@@ -22,37 +22,38 @@ struct FrameExtents;
 
 class LinuxDesktop final : public Desktop {
  public:
-  // `displayName` empty: $DISPLAY.
-  explicit LinuxDesktop(std::string displayName = {});
+  // `displayName` empty: $DISPLAY. `placementLimits`: what the session does not let this
+  // desktop place (XWayland in a Wayland session), "" when it places every window.
+  explicit LinuxDesktop(std::string displayName = {}, std::string placementLimits = {});
   ~LinuxDesktop() override;
 
-  Result<void> EnumWindows(const std::function<bool(WindowHandle)>& visit) override;
-  bool IsWindowVisible(WindowHandle window) override;
-  Result<std::string> GetWindowText(WindowHandle window) override;
-  ProcessId GetWindowThreadProcessId(WindowHandle window) override;
-  Result<Rect> GetWindowRect(WindowHandle window) override;
-  Result<void> SetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y,
-                            int32_t width, int32_t height, uint32_t flags) override;
-  void ShowWindow(WindowHandle window, int command) override;
-  bool IsShellWindow(WindowHandle window) override;
-  Result<std::vector<WindowFacts>> listPlaceableWindows() override;
+  // Every window the window manager manages, front to back. The placeable listing comes from
+  // what the window change listener keeps (one round trip on a still desktop); the complete one
+  // adds the states, types and rectangles of all windows in one more.
+  Result<std::vector<ListedWindow>> listWindows(WindowListing listing) override;
+  ProcessId windowOwner(WindowHandle window) override;
+  Result<Rect> outerRectangle(WindowHandle window) override;
+  Result<void> place(WindowHandle window, const Rect& outer) override;
+  void restore(WindowHandle window) override;
   // The notices come from the window manager in real time, so waits take real time whatever
   // the clock.
   uint64_t windowChanges() override;
   bool waitForWindowChange(Clock& clock, uint64_t since, std::chrono::nanoseconds limit) override;
 
-  Result<std::string> GetProcessExecutablePath(ProcessId pid) override;
-  WindowHandle GetForegroundWindow() override;
+  Result<std::string> executablePath(ProcessId pid) override;
+  WindowHandle foregroundWindow() override;
 
-  Result<std::vector<RawMonitor>> EnumDisplayMonitors() override;
-  Result<void> RestoreDefaultDisplaySettings() override;
-  Result<void> SwitchVirtualDesktop(int64_t target) override;
-  Result<void> SetProcessDpiAwarenessContext() override;
-  std::string placementLimits() override;
+  Result<std::vector<RawMonitor>> monitors() override;
+  Result<void> restoreDisplaySettings() override;
+  Result<void> switchVirtualDesktop(int64_t target) override;
+  Result<void> usePhysicalPixels() override;
+  std::string placementLimits() override { return placementLimits_; }
 
  private:
   // The calling thread's connection, or null when the server cannot be reached.
   Display* display();
+  Result<std::vector<ListedWindow>> listPlaceableWindows();
+  Result<std::vector<ListedWindow>> listEveryWindow();
   // Started at the first wait or count and kept for the object's life; null without a server.
   x11::WindowChangeListener* listener();
   // The frame of a window about to be placed; for a window the window manager is still framing,
@@ -60,6 +61,7 @@ class LinuxDesktop final : public Desktop {
   Result<x11::FrameExtents> awaitFrame(Display* d, Window window);
 
   std::string displayName_;
+  std::string placementLimits_;
   std::once_flag listenerStarted_;
   std::unique_ptr<x11::WindowChangeListener> listener_;
   // The listener once started, for calls that use it only when it is there.

@@ -1,6 +1,6 @@
-// Listing every placeable window with its title and owner from what the window change
-// listener keeps: a search on a still desktop costs one round trip, whatever the number of
-// windows.
+// Listing the windows: every placeable window with its title and owner from what the window
+// change listener keeps (a search on a still desktop costs one round trip, whatever the number
+// of windows), and the listener's life.
 
 #include "os/linux/desktop.h"
 #include "os/linux/window_change_listener.h"
@@ -10,7 +10,11 @@ namespace vh::os {
 
 using namespace x11;
 
-Result<std::vector<WindowFacts>> LinuxDesktop::listPlaceableWindows() {
+Result<std::vector<ListedWindow>> LinuxDesktop::listWindows(WindowListing listing) {
+  return listing == WindowListing::placeable ? listPlaceableWindows() : listEveryWindow();
+}
+
+Result<std::vector<ListedWindow>> LinuxDesktop::listPlaceableWindows() {
   // The placement that follows a search runs on the same thread: its connection is opened by
   // the first search, while the window is still awaited, not on the way to the placement.
   auto d = threadDisplay(displayName_);

@@ -22,6 +22,7 @@ using namespace x11;
 namespace {
 
 constexpr long kNorthWestGravity = 1;
+constexpr long kPositionAndSize = 0xF << 8;  // x, y, width and height are all given
 constexpr long kSourcePager = 2;  // requests on the user's behalf, which openbox always honours
 constexpr long kStateRemove = 0;
 constexpr auto kSettleLimit = std::chrono::milliseconds(1000);
@@ -111,29 +112,23 @@ Result<FrameExtents> LinuxDesktop::awaitFrame(Display* d, Window window) {
   }
 }
 
-Result<void> LinuxDesktop::SetWindowPos(WindowHandle window, WindowHandle, int32_t x, int32_t y,
-                                        int32_t width, int32_t height, uint32_t flags) {
+Result<void> LinuxDesktop::place(WindowHandle window, const Rect& outer) {
   auto d = threadDisplay(displayName_);
   if (!d) return std::unexpected(d.error());
   auto frame = awaitFrame(*d, window);
   if (!frame) return failf("SetWindowPos: {}", frame.error());
   const FrameExtents& e = *frame;
   ErrorTrap trap(*d);
-  long clientWidth = std::max(1L, static_cast<long>(width) - e.left - e.right);
-  long clientHeight = std::max(1L, static_cast<long>(height) - e.top - e.bottom);
-  long present = 0;
-  if (!(flags & 0x0002)) present |= 0x3 << 8;  // x, y unless SWP_NOMOVE
-  if (!(flags & 0x0001)) present |= 0xC << 8;  // width, height unless SWP_NOSIZE
-  sendRootMessage(
-      *d, window, "_NET_MOVERESIZE_WINDOW",
-      {kNorthWestGravity | present | (kSourcePager << 12), x, y, clientWidth, clientHeight});
+  long clientWidth = std::max(1L, static_cast<long>(outer.width()) - e.left - e.right);
+  long clientHeight = std::max(1L, static_cast<long>(outer.height()) - e.top - e.bottom);
+  sendRootMessage(*d, window, "_NET_MOVERESIZE_WINDOW",
+                  {kNorthWestGravity | kPositionAndSize | (kSourcePager << 12), outer.Left,
+                   outer.Top, clientWidth, clientHeight});
   if (trap.failedAfterSync()) return failf("SetWindowPos: {}", trap.message());
   return {};
 }
 
-void LinuxDesktop::ShowWindow(WindowHandle window, int command) {
-  // Only restoring is needed by the callers; other commands have no effect here.
-  if (command != SW_RESTORE) return;
+void LinuxDesktop::restore(WindowHandle window) {
   Display* d = display();
   if (!d) return;
   ErrorTrap trap(d);
@@ -149,17 +144,17 @@ void LinuxDesktop::ShowWindow(WindowHandle window, int command) {
   sendRootMessage(
       d, window, "_NET_WM_STATE",
       {kStateRemove, static_cast<long>(atom(d, "_NET_WM_STATE_HIDDEN")), 0, kSourcePager});
-  // Activation also brings a minimised window back, as SW_RESTORE does on Windows.
+  // Activation also brings a minimised window back, as restoring does on Windows.
   sendRootMessage(d, window, "_NET_ACTIVE_WINDOW", {kSourcePager, CurrentTime, 0});
 
   auto deadline = std::chrono::steady_clock::now() + kSettleLimit;
   while (!isRestored(d, window) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(kSettlePoll);
   // The frame's size and extents change a moment after the state; wait until two readings agree.
-  auto previous = GetWindowRect(window);
+  auto previous = outerRectangle(window);
   while (std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(kSettlePoll);
-    auto current = GetWindowRect(window);
+    auto current = outerRectangle(window);
     if (!current || !previous || *current == *previous) break;
     previous = current;
   }

@@ -1,5 +1,5 @@
-// The rest of the desktop: processes, foreground, monitors, virtual desktops, and the Windows
-// display services that have nothing to do on X11.
+// The rest of the desktop: processes, foreground, monitors, virtual desktops, and the display
+// services that have nothing to do on X11.
 
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
@@ -18,7 +18,7 @@ namespace vh::os {
 
 using namespace x11;
 
-Result<std::string> LinuxDesktop::GetProcessExecutablePath(ProcessId pid) {
+Result<std::string> LinuxDesktop::executablePath(ProcessId pid) {
   if (pid == 0) return std::unexpected(systemError(ESRCH));
   std::string link = "/proc/" + std::to_string(pid) + "/exe";
   char target[PATH_MAX];
@@ -27,14 +27,14 @@ Result<std::string> LinuxDesktop::GetProcessExecutablePath(ProcessId pid) {
   return std::string(target, static_cast<size_t>(n));
 }
 
-WindowHandle LinuxDesktop::GetForegroundWindow() {
+WindowHandle LinuxDesktop::foregroundWindow() {
   Display* d = display();
   if (!d) return 0;
   auto active = longProperty(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW", XA_WINDOW);
   return active && !active->empty() ? (*active)[0] : 0;
 }
 
-Result<std::vector<RawMonitor>> LinuxDesktop::EnumDisplayMonitors() {
+Result<std::vector<RawMonitor>> LinuxDesktop::monitors() {
   auto d = threadDisplay(displayName_);
   if (!d) return failWrap("failed to enumerate monitors", d.error());
   int major = 0, minor = 0, eventBase = 0, errorBase = 0;
@@ -51,17 +51,17 @@ Result<std::vector<RawMonitor>> LinuxDesktop::EnumDisplayMonitors() {
   return monitors;
 }
 
-Result<void> LinuxDesktop::RestoreDefaultDisplaySettings() {
+Result<void> LinuxDesktop::restoreDisplaySettings() {
   // X11 keeps no stored default mode to return to.
   return {};
 }
 
-Result<void> LinuxDesktop::SetProcessDpiAwarenessContext() {
+Result<void> LinuxDesktop::usePhysicalPixels() {
   // X11 coordinates are physical pixels already.
   return {};
 }
 
-Result<void> LinuxDesktop::SwitchVirtualDesktop(int64_t target) {
+Result<void> LinuxDesktop::switchVirtualDesktop(int64_t target) {
   if (target < 2) return {};
   auto d = threadDisplay(displayName_);
   if (!d) return std::unexpected(d.error());

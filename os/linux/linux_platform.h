@@ -1,9 +1,10 @@
 #pragma once
 // The Linux implementation of every platform service, bundled as the os::Platform the program
-// and the test host run on.
+// and the test host run on. The desktop is the session's (chooseDesktop in
+// os/linux/desktop_choice.h).
 
 #include "base/clock.h"
-#include "os/linux/desktop.h"
+#include "os/linux/desktop_choice.h"
 #include "os/linux/docker_desktop.h"
 #include "os/linux/game_icons.h"
 #include "os/linux/health_probes.h"
@@ -18,7 +19,8 @@
 namespace vh::os {
 
 struct LinuxPlatform {
-  LinuxDesktop desktop;
+  explicit LinuxPlatform(std::unique_ptr<Desktop> chosen) : desktop(std::move(chosen)) {}
+  std::unique_ptr<Desktop> desktop;
   LinuxShell shell;
   LinuxProcesses processes;
   LinuxSystemProbe probe;
@@ -30,8 +32,8 @@ struct LinuxPlatform {
   LinuxUserFiles files;
   LinuxDockerDesktop docker;
   Platform platform() {
-    return {desktop, shell,  processes,   probe, icons, hotkeys,
-            clock,   health, conventions, files, docker};
+    return {*desktop, shell,  processes,   probe, icons, hotkeys,
+            clock,    health, conventions, files, docker};
   }
 };
 

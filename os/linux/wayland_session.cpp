@@ -1,9 +1,6 @@
 #include "os/linux/wayland_session.h"
 
-#include <cstdlib>
-
 #include "base/text.h"
-#include "os/linux/desktop.h"
 
 namespace vh::os {
 
@@ -15,10 +12,6 @@ std::string waylandSessionNotice(const std::function<const char*(const char*)>& 
   return "Wayland session: only X11 (XWayland) windows can be placed; windows of native Wayland "
          "programs stay where the compositor puts them. Launching, health checks and teardown "
          "work for every program.";
-}
-
-std::string LinuxDesktop::placementLimits() {
-  return waylandSessionNotice([](const char* name) { return std::getenv(name); });
 }
 
 }  // namespace vh::os

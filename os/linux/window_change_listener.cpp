@@ -55,7 +55,7 @@ bool WindowChangeListener::waitForChange(uint64_t since, std::chrono::nanosecond
   return changed_.wait_for(lock, limit, [&] { return changes_ != since; });
 }
 
-std::optional<std::vector<WindowFacts>> WindowChangeListener::windows() {
+std::optional<std::vector<ListedWindow>> WindowChangeListener::windows() {
   const uint64_t arrival = ++searches_;
   std::lock_guard lock(readMu_);
   // The server sends a notice before the reply to any later request: after a round trip begun

@@ -39,7 +39,7 @@ class WindowChangeListener {
   // every notice sent before it has been read (shared by searches made at the same time), then
   // only what those notices changed is read.
   // Nothing when the window manager publishes no stacking order.
-  std::optional<std::vector<WindowFacts>> windows();
+  std::optional<std::vector<ListedWindow>> windows();
   // The owner of a window as last read, without asking the server (a window id is handed out
   // by the connection of the client that made the window, so its owner never changes); 0 when
   // the window has not been read.

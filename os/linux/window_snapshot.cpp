@@ -109,12 +109,12 @@ ProcessId WindowSnapshot::ownerOf(Window window) const {
   return it == known_.end() ? 0 : it->second.pid;
 }
 
-std::vector<WindowFacts> WindowSnapshot::windows() const {
-  std::vector<WindowFacts> facts;
+std::vector<ListedWindow> WindowSnapshot::windows() const {
+  std::vector<ListedWindow> facts;
   facts.reserve(order_.size());
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
     const Known& k = known_.at(*it);
-    facts.push_back({*it, k.title, k.pid});
+    facts.push_back({.handle = *it, .title = k.title, .pid = k.pid});
   }
   return facts;
 }

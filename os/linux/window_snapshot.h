@@ -29,8 +29,8 @@ class WindowSnapshot {
 
   // Whether the window manager publishes a stacking order at all.
   bool listed() const { return listed_; }
-  // Every managed window, front to back.
-  std::vector<WindowFacts> windows() const;
+  // Every managed window, front to back, with its title and owner.
+  std::vector<ListedWindow> windows() const;
   // The owner of a listed window; 0 when unknown.
   ProcessId ownerOf(Window window) const;
 

@@ -15,26 +15,33 @@ namespace vh::os {
 
 class WindowsDesktop final : public Desktop {
  public:
-  Result<void> EnumWindows(const std::function<bool(WindowHandle)>& visit) override;
-  bool IsWindowVisible(WindowHandle window) override;
-  Result<std::string> GetWindowText(WindowHandle window) override;
-  ProcessId GetWindowThreadProcessId(WindowHandle window) override;
-  Result<Rect> GetWindowRect(WindowHandle window) override;
-  Result<void> SetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y,
-                            int32_t width, int32_t height, uint32_t flags) override;
-  void ShowWindow(WindowHandle window, int command) override;
+  // Top-level windows in the order of EnumWindows. Shown, minimised (IsIconic) or hidden
+  // (not IsWindowVisible); the title of a hidden window is not read, since reading it may send a
+  // message to a thread that does not answer.
+  Result<std::vector<ListedWindow>> listWindows(WindowListing listing) override;
+  ProcessId windowOwner(WindowHandle window) override;
+  // GetWindowRect.
+  Result<Rect> outerRectangle(WindowHandle window) override;
+  // SetWindowPos with SWP_NOZORDER | SWP_SHOWWINDOW.
+  Result<void> place(WindowHandle window, const Rect& outer) override;
+  // ShowWindow(SW_RESTORE).
+  void restore(WindowHandle window) override;
   // From the system's notices of shown, renamed and moved top-level windows.
   uint64_t windowChanges() override;
   bool waitForWindowChange(Clock& clock, uint64_t since, std::chrono::nanoseconds limit) override;
 
-  Result<std::string> GetProcessExecutablePath(ProcessId pid) override;
-  WindowHandle GetForegroundWindow() override;
+  // QueryFullProcessImageNameW.
+  Result<std::string> executablePath(ProcessId pid) override;
+  WindowHandle foregroundWindow() override;
 
-  Result<std::vector<RawMonitor>> EnumDisplayMonitors() override;
-  Result<void> RestoreDefaultDisplaySettings() override;
+  // EnumDisplayMonitors with GetMonitorInfoW.
+  Result<std::vector<RawMonitor>> monitors() override;
+  // ChangeDisplaySettingsExW without a mode.
+  Result<void> restoreDisplaySettings() override;
   // Presses Win+Ctrl+Right target - 1 times in a hidden PowerShell and waits for it.
-  Result<void> SwitchVirtualDesktop(int64_t target) override;
-  Result<void> SetProcessDpiAwarenessContext() override;
+  Result<void> switchVirtualDesktop(int64_t target) override;
+  // SetProcessDpiAwarenessContext(per-monitor aware, version 2), where Windows has it.
+  Result<void> usePhysicalPixels() override;
 
  private:
   win::WindowChangeHook& hook();

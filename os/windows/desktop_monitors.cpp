@@ -22,7 +22,7 @@ BOOL CALLBACK collectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
 
 }  // namespace
 
-Result<std::vector<RawMonitor>> WindowsDesktop::EnumDisplayMonitors() {
+Result<std::vector<RawMonitor>> WindowsDesktop::monitors() {
   std::vector<RawMonitor> monitors;
   auto [ok, code] = win::callWithLastError([&] {
     return ::EnumDisplayMonitors(nullptr, nullptr, collectMonitor,
@@ -33,7 +33,7 @@ Result<std::vector<RawMonitor>> WindowsDesktop::EnumDisplayMonitors() {
   return monitors;
 }
 
-Result<void> WindowsDesktop::RestoreDefaultDisplaySettings() {
+Result<void> WindowsDesktop::restoreDisplaySettings() {
   // No mode: every display goes back to the mode stored in the registry.
   auto [result, code] = win::callWithLastError(
       [] { return ::ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr); });

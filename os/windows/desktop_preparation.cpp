@@ -33,12 +33,12 @@ std::string desktopSwitchScript(int64_t target) {
 
 }  // namespace win
 
-Result<void> WindowsDesktop::SwitchVirtualDesktop(int64_t target) {
+Result<void> WindowsDesktop::switchVirtualDesktop(int64_t target) {
   if (target < 2) return {};
   return win::runPowerShell(processes_, win::desktopSwitchScript(target));
 }
 
-Result<void> WindowsDesktop::SetProcessDpiAwarenessContext() {
+Result<void> WindowsDesktop::usePhysicalPixels() {
   // Resolved by name: Windows before 10 (1703) lacks the procedure, and then there is nothing
   // to set.
   using SetContext = BOOL(WINAPI*)(HANDLE);

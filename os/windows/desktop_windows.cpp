@@ -1,4 +1,5 @@
-// Top-level windows: enumeration front to back, titles, owners, rectangles and placement.
+// Top-level windows: listing front to back with titles, owners, states and rectangles, and
+// placement.
 
 #include "os/windows/desktop.h"
 #include "os/windows/owned_handle.h"
@@ -17,71 +18,94 @@ namespace {
 constexpr int titleBufferUnits = 512;
 constexpr int pathBufferUnits = 1024;
 
-struct Enumeration {
-  const std::function<bool(WindowHandle)>* visit;
-  bool stopped = false;
-};
+BOOL CALLBACK collectWindow(HWND window, LPARAM context) {
+  reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
+  return TRUE;
+}
 
-BOOL CALLBACK visitWindow(HWND window, LPARAM context) {
-  auto& enumeration = *reinterpret_cast<Enumeration*>(context);
-  if ((*enumeration.visit)(fromHwnd(window))) return TRUE;
-  enumeration.stopped = true;
-  return FALSE;
+// Every top-level window, front to back. The windows are only collected during the
+// enumeration, so a failure's last-error code is the enumeration's own.
+Result<std::vector<HWND>> topLevelWindows() {
+  std::vector<HWND> windows;
+  auto [ok, code] = win::callWithLastError(
+      [&] { return ::EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&windows)); });
+  if (ok || code == 0) return windows;
+  return std::unexpected(Error::wrap("error calling EnumWindows", win::windowsError(code)));
+}
+
+// The title, empty for a window without one or one that cannot be read.
+std::string titleOf(HWND window) {
+  wchar_t buffer[titleBufferUnits];
+  int length = ::GetWindowTextW(window, buffer, titleBufferUnits);
+  if (length <= 0) return {};
+  return toUtf8(std::wstring_view(buffer, static_cast<size_t>(length)));
+}
+
+WindowState stateOf(HWND window) {
+  if (!::IsWindowVisible(window)) return WindowState::hiddenBySystem;
+  // A minimised window stays visible to IsWindowVisible, parked at (-32000, -32000).
+  return ::IsIconic(window) ? WindowState::minimised : WindowState::shown;
+}
+
+Rect rectOf(const RECT& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+ListedWindow listed(HWND window, WindowState state, WindowListing listing) {
+  ListedWindow facts{.handle = fromHwnd(window)};
+  if (state != WindowState::hiddenBySystem) facts.title = titleOf(window);
+  DWORD pid = 0;
+  if (::GetWindowThreadProcessId(window, &pid)) facts.pid = pid;
+  if (listing == WindowListing::placeable) return facts;
+  facts.state = state;
+  RECT r{};
+  if (::GetWindowRect(window, &r)) facts.outer = rectOf(r);
+  return facts;
 }
 
 }  // namespace
 
-Result<void> WindowsDesktop::EnumWindows(const std::function<bool(WindowHandle)>& visit) {
-  Enumeration enumeration{&visit};
-  auto [ok, code] = win::callWithLastError(
-      [&] { return ::EnumWindows(visitWindow, reinterpret_cast<LPARAM>(&enumeration)); });
-  // A visitor that stops early makes the call return false; its own calls may have left any
-  // last-error code behind, so only an enumeration that was not stopped can have failed.
-  if (ok || enumeration.stopped || code == 0) return {};
-  return std::unexpected(Error::wrap("error calling EnumWindows", win::windowsError(code)));
+Result<std::vector<ListedWindow>> WindowsDesktop::listWindows(WindowListing listing) {
+  auto windows = topLevelWindows();
+  if (!windows) return std::unexpected(windows.error());
+  std::vector<ListedWindow> result;
+  result.reserve(windows->size());
+  for (HWND window : *windows) {
+    WindowState state = stateOf(window);
+    // A placement brings shown and minimised windows before the user, not hidden ones.
+    if (listing == WindowListing::placeable && state == WindowState::hiddenBySystem) continue;
+    result.push_back(listed(window, state, listing));
+  }
+  return result;
 }
 
-bool WindowsDesktop::IsWindowVisible(WindowHandle window) {
-  return ::IsWindowVisible(toHwnd(window));
-}
-
-Result<std::string> WindowsDesktop::GetWindowText(WindowHandle window) {
-  wchar_t buffer[titleBufferUnits];
-  auto [length, code] = win::callWithLastError(
-      [&] { return ::GetWindowTextW(toHwnd(window), buffer, titleBufferUnits); });
-  if (length > 0) return toUtf8(std::wstring_view(buffer, static_cast<size_t>(length)));
-  if (code == 0) return std::string();
-  return std::unexpected(Error::wrap("error calling GetWindowTextW", win::windowsError(code)));
-}
-
-ProcessId WindowsDesktop::GetWindowThreadProcessId(WindowHandle window) {
+ProcessId WindowsDesktop::windowOwner(WindowHandle window) {
   DWORD pid = 0;
   if (!::GetWindowThreadProcessId(toHwnd(window), &pid)) return 0;
   return pid;
 }
 
-Result<Rect> WindowsDesktop::GetWindowRect(WindowHandle window) {
+Result<Rect> WindowsDesktop::outerRectangle(WindowHandle window) {
   RECT r{};
   auto [ok, code] = win::callWithLastError([&] { return ::GetWindowRect(toHwnd(window), &r); });
   if (!ok) return std::unexpected(win::codeOr(code, "GetWindowRect returned false"));
-  return Rect{r.left, r.top, r.right, r.bottom};
+  return rectOf(r);
 }
 
-Result<void> WindowsDesktop::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x,
-                                          int32_t y, int32_t width, int32_t height,
-                                          uint32_t flags) {
+Result<void> WindowsDesktop::place(WindowHandle window, const Rect& outer) {
   auto [ok, code] = win::callWithLastError([&] {
-    return ::SetWindowPos(toHwnd(window), toHwnd(insertAfter), x, y, width, height, flags);
+    return ::SetWindowPos(toHwnd(window), nullptr, outer.Left, outer.Top, outer.width(),
+                          outer.height(), SWP_NOZORDER | SWP_SHOWWINDOW);
   });
   if (!ok) return std::unexpected(win::codeOr(code, "SetWindowPos returned false"));
   return {};
 }
 
-void WindowsDesktop::ShowWindow(WindowHandle window, int command) {
-  ::ShowWindow(toHwnd(window), command);
+void WindowsDesktop::restore(WindowHandle window) {
+  ::ShowWindow(toHwnd(window), SW_RESTORE);
 }
 
-Result<std::string> WindowsDesktop::GetProcessExecutablePath(ProcessId pid) {
+Result<std::string> WindowsDesktop::executablePath(ProcessId pid) {
   win::OwnedHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
   if (!process) return std::unexpected(win::windowsError(::GetLastError()));
   wchar_t buffer[pathBufferUnits];
@@ -92,7 +116,7 @@ Result<std::string> WindowsDesktop::GetProcessExecutablePath(ProcessId pid) {
   return toUtf8(std::wstring_view(buffer, size));
 }
 
-WindowHandle WindowsDesktop::GetForegroundWindow() {
+WindowHandle WindowsDesktop::foregroundWindow() {
   return fromHwnd(::GetForegroundWindow());
 }
 

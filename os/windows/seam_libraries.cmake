@@ -30,6 +30,7 @@ target_link_libraries(vornhall_os_windows_icons PUBLIC vornhall_games vornhall_o
 # Desktop (with its window change hook), shell, system figures and hotkeys.
 add_library(vornhall_os_windows STATIC
   desktop_changes.cpp
+  desktop_choice.cpp
   desktop_monitors.cpp
   desktop_preparation.cpp
   desktop_windows.cpp

@@ -1,10 +1,10 @@
 #pragma once
 // The Win32 implementation of every platform service, bundled as the os::Platform the Windows
-// program and the Windows tests run on.
+// program and the Windows tests run on. The desktop is the session's (os/desktop_choice.h).
 
 #include "base/clock.h"
+#include "os/desktop_choice.h"
 #include "os/platform.h"
-#include "os/windows/desktop.h"
 #include "os/windows/docker_desktop.h"
 #include "os/windows/game_icons.h"
 #include "os/windows/health_probes.h"
@@ -18,7 +18,8 @@
 namespace vh::os {
 
 struct WindowsPlatform {
-  WindowsDesktop desktop;
+  explicit WindowsPlatform(std::unique_ptr<Desktop> chosen) : desktop(std::move(chosen)) {}
+  std::unique_ptr<Desktop> desktop;
   WindowsShell shell;
   WindowsProcesses processes;
   WindowsSystemProbe probe;
@@ -30,8 +31,8 @@ struct WindowsPlatform {
   WindowsUserFiles files;
   WindowsDockerDesktop docker;
   Platform platform() {
-    return {desktop, shell,  processes,   probe, icons, hotkeys,
-            clock,   health, conventions, files, docker};
+    return {*desktop, shell,  processes,   probe, icons, hotkeys,
+            clock,    health, conventions, files, docker};
   }
 };
 

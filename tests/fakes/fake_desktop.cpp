@@ -100,14 +100,22 @@ void FakeDesktop::failEnumeration(std::string message) {
   std::lock_guard lock(mu_);
   enumerationError_ = std::move(message);
 }
+void FakeDesktop::arrangeInAdvance() {
+  std::lock_guard lock(mu_);
+  arrangesInAdvance_ = true;
+}
 
 std::vector<Placement> FakeDesktop::placements() const {
   std::lock_guard lock(mu_);
   return placements_;
 }
-std::vector<std::pair<os::WindowHandle, int>> FakeDesktop::shows() const {
+std::vector<os::WindowHandle> FakeDesktop::restoredWindows() const {
   std::lock_guard lock(mu_);
-  return shows_;
+  return restoredWindows_;
+}
+std::vector<AdvanceCall> FakeDesktop::advanceCalls() const {
+  std::lock_guard lock(mu_);
+  return advanceCalls_;
 }
 std::vector<int64_t> FakeDesktop::desktopSwitches() const {
   std::lock_guard lock(mu_);
@@ -128,41 +136,29 @@ const FakeWindow* FakeDesktop::find(os::WindowHandle window) const {
   return nullptr;
 }
 
-Result<void> FakeDesktop::EnumWindows(const std::function<bool(os::WindowHandle)>& visit) {
-  std::vector<os::WindowHandle> present;
-  {
-    std::lock_guard lock(mu_);
-    applyDueChanges();
-    if (enumerationError_) return fail(*enumerationError_);
-    for (const auto& w : windows_)
-      if (enumerations_ >= w.appearsAfterEnumerations) present.push_back(w.handle);
-    ++enumerations_;
+Result<std::vector<os::ListedWindow>> FakeDesktop::listWindows(os::WindowListing listing) {
+  std::lock_guard lock(mu_);
+  applyDueChanges();
+  if (enumerationError_) return fail(*enumerationError_);
+  std::vector<os::ListedWindow> listed;
+  for (const auto& w : windows_) {
+    if (enumerations_ < w.appearsAfterEnumerations) continue;
+    if (listing == os::WindowListing::complete)
+      listed.push_back({w.handle, w.title, w.pid, w.state, w.shellWindow, w.rect});
+    else if (w.state != os::WindowState::hiddenBySystem)
+      listed.push_back({.handle = w.handle, .title = w.title, .pid = w.pid});
   }
-  for (auto handle : present)
-    if (!visit(handle)) break;
-  return {};
+  ++enumerations_;
+  return listed;
 }
 
-bool FakeDesktop::IsWindowVisible(os::WindowHandle window) {
-  std::lock_guard lock(mu_);
-  auto* w = find(window);
-  return w && w->visible;
-}
-
-Result<std::string> FakeDesktop::GetWindowText(os::WindowHandle window) {
-  std::lock_guard lock(mu_);
-  auto* w = find(window);
-  if (!w) return fail("invalid window handle");
-  return w->title;
-}
-
-os::ProcessId FakeDesktop::GetWindowThreadProcessId(os::WindowHandle window) {
+os::ProcessId FakeDesktop::windowOwner(os::WindowHandle window) {
   std::lock_guard lock(mu_);
   auto* w = find(window);
   return w ? w->pid : 0;
 }
 
-Result<os::Rect> FakeDesktop::GetWindowRect(os::WindowHandle window) {
+Result<os::Rect> FakeDesktop::outerRectangle(os::WindowHandle window) {
   std::lock_guard lock(mu_);
   applyDueChanges();
   auto* w = find(window);
@@ -170,64 +166,64 @@ Result<os::Rect> FakeDesktop::GetWindowRect(os::WindowHandle window) {
   return w->rect;
 }
 
-Result<void> FakeDesktop::SetWindowPos(os::WindowHandle window, os::WindowHandle, int32_t x,
-                                       int32_t y, int32_t width, int32_t height, uint32_t flags) {
+Result<void> FakeDesktop::place(os::WindowHandle window, const os::Rect& outer) {
   std::lock_guard lock(mu_);
-  placements_.push_back({window, x, y, width, height, flags});
+  placements_.push_back({window, outer.Left, outer.Top, outer.width(), outer.height()});
   for (auto& w : windows_) {
     if (w.handle != window) continue;
     if (w.placementFails) return fail("invalid window handle");
-    w.rect = {x, y, x + width, y + height};
+    w.rect = outer;
     ++changes_;  // the window manager's notice of the move
     return {};
   }
   return fail("invalid window handle");
 }
 
-void FakeDesktop::ShowWindow(os::WindowHandle window, int command) {
+void FakeDesktop::restore(os::WindowHandle window) {
   std::lock_guard lock(mu_);
-  shows_.emplace_back(window, command);
+  restoredWindows_.push_back(window);
 }
 
-bool FakeDesktop::IsShellWindow(os::WindowHandle window) {
+os::AdvancePlacement FakeDesktop::placeInAdvance(const os::ExpectedWindow& window,
+                                                 const os::Rect& outer) {
   std::lock_guard lock(mu_);
-  auto* w = find(window);
-  return w && w->shellWindow;
+  advanceCalls_.push_back({window, outer, enumerations_});
+  return arrangesInAdvance_ ? os::AdvancePlacement::arranged : os::AdvancePlacement::unsupported;
 }
 
-Result<std::string> FakeDesktop::GetProcessExecutablePath(os::ProcessId pid) {
+Result<std::string> FakeDesktop::executablePath(os::ProcessId pid) {
   std::lock_guard lock(mu_);
   auto it = paths_.find(pid);
   if (it == paths_.end()) return fail("Access is denied.");
   return it->second;
 }
 
-os::WindowHandle FakeDesktop::GetForegroundWindow() {
+os::WindowHandle FakeDesktop::foregroundWindow() {
   std::lock_guard lock(mu_);
   return foreground_;
 }
 
-Result<std::vector<os::RawMonitor>> FakeDesktop::EnumDisplayMonitors() {
+Result<std::vector<os::RawMonitor>> FakeDesktop::monitors() {
   std::lock_guard lock(mu_);
   if (monitorError_) return fail(*monitorError_);
   return monitors_;
 }
 
-Result<void> FakeDesktop::RestoreDefaultDisplaySettings() {
+Result<void> FakeDesktop::restoreDisplaySettings() {
   std::lock_guard lock(mu_);
   ++restores_;
   if (restoreError_) return fail(*restoreError_);
   return {};
 }
 
-Result<void> FakeDesktop::SwitchVirtualDesktop(int64_t target) {
+Result<void> FakeDesktop::switchVirtualDesktop(int64_t target) {
   std::lock_guard lock(mu_);
   switches_.push_back(target);
   if (desktopError_) return fail(*desktopError_);
   return {};
 }
 
-Result<void> FakeDesktop::SetProcessDpiAwarenessContext() {
+Result<void> FakeDesktop::usePhysicalPixels() {
   std::lock_guard lock(mu_);
   if (dpiError_) return fail(*dpiError_);
   return {};

@@ -1,7 +1,8 @@
 #pragma once
-// A scripted desktop: windows that appear after a number of enumerations or at a time on the
-// clock (with a notice that ends a wait for window changes), windows that move themselves,
-// monitors, and a record of every placement and preparation call.
+// A scripted desktop: windows that appear after a number of listings or at a time on the clock
+// (with a notice that ends a wait for window changes), windows that move themselves, monitors,
+// placement told in advance when asked to take it, and a record of every placement and
+// preparation call.
 
 #include <chrono>
 #include <map>
@@ -19,18 +20,24 @@ struct FakeWindow {
   std::string title;
   os::ProcessId pid = 0;
   os::Rect rect{0, 0, 800, 600};
-  bool visible = true;
+  os::WindowState state = os::WindowState::shown;
   bool shellWindow = false;
-  // The window exists from this enumeration on (0: from the start).
+  // The window exists from this listing on (0: from the start).
   int appearsAfterEnumerations = 0;
-  // SetWindowPos fails for it (the window closed).
+  // Placing it fails (the window closed).
   bool placementFails = false;
 };
 
 struct Placement {
   os::WindowHandle window;
   int32_t x, y, width, height;
-  uint32_t flags;
+};
+
+// A placement told in advance, with the number of listings made before it.
+struct AdvanceCall {
+  os::ExpectedWindow window;
+  os::Rect outer;
+  int enumerationsBefore = 0;
 };
 
 class FakeDesktop final : public os::Desktop {
@@ -50,34 +57,36 @@ class FakeDesktop final : public os::Desktop {
   void failDpiAwareness(std::string message);
   void failDisplayRestore(std::string message);
   void failEnumeration(std::string message);
+  // Answers placements told in advance as a compositor would: arranged.
+  void arrangeInAdvance();
 
   // Observations.
   std::vector<Placement> placements() const;
-  std::vector<std::pair<os::WindowHandle, int>> shows() const;
+  std::vector<os::WindowHandle> restoredWindows() const;
+  std::vector<AdvanceCall> advanceCalls() const;
   std::vector<int64_t> desktopSwitches() const;
   int displayRestores() const;
+  // Listings made.
   int enumerations() const;
   // Waits for window changes that ended early because of a notice.
   int noticedWaits() const;
 
   // os::Desktop
-  Result<void> EnumWindows(const std::function<bool(os::WindowHandle)>& visit) override;
-  bool IsWindowVisible(os::WindowHandle window) override;
-  Result<std::string> GetWindowText(os::WindowHandle window) override;
-  os::ProcessId GetWindowThreadProcessId(os::WindowHandle window) override;
-  Result<os::Rect> GetWindowRect(os::WindowHandle window) override;
-  Result<void> SetWindowPos(os::WindowHandle window, os::WindowHandle insertAfter, int32_t x,
-                            int32_t y, int32_t width, int32_t height, uint32_t flags) override;
-  void ShowWindow(os::WindowHandle window, int command) override;
-  bool IsShellWindow(os::WindowHandle window) override;
+  Result<std::vector<os::ListedWindow>> listWindows(os::WindowListing listing) override;
+  os::ProcessId windowOwner(os::WindowHandle window) override;
+  Result<os::Rect> outerRectangle(os::WindowHandle window) override;
+  Result<void> place(os::WindowHandle window, const os::Rect& outer) override;
+  void restore(os::WindowHandle window) override;
+  os::AdvancePlacement placeInAdvance(const os::ExpectedWindow& window,
+                                      const os::Rect& outer) override;
   uint64_t windowChanges() override;
   bool waitForWindowChange(Clock& clock, uint64_t since, std::chrono::nanoseconds limit) override;
-  Result<std::string> GetProcessExecutablePath(os::ProcessId pid) override;
-  os::WindowHandle GetForegroundWindow() override;
-  Result<std::vector<os::RawMonitor>> EnumDisplayMonitors() override;
-  Result<void> RestoreDefaultDisplaySettings() override;
-  Result<void> SwitchVirtualDesktop(int64_t target) override;
-  Result<void> SetProcessDpiAwarenessContext() override;
+  Result<std::string> executablePath(os::ProcessId pid) override;
+  os::WindowHandle foregroundWindow() override;
+  Result<std::vector<os::RawMonitor>> monitors() override;
+  Result<void> restoreDisplaySettings() override;
+  Result<void> switchVirtualDesktop(int64_t target) override;
+  Result<void> usePhysicalPixels() override;
 
  private:
   const FakeWindow* find(os::WindowHandle window) const;
@@ -98,7 +107,9 @@ class FakeDesktop final : public os::Desktop {
   std::map<os::ProcessId, std::string> paths_;
   os::WindowHandle foreground_ = 0;
   std::vector<Placement> placements_;
-  std::vector<std::pair<os::WindowHandle, int>> shows_;
+  std::vector<os::WindowHandle> restoredWindows_;
+  std::vector<AdvanceCall> advanceCalls_;
+  bool arrangesInAdvance_ = false;
   std::vector<int64_t> switches_;
   int restores_ = 0;
   int enumerations_ = 0;

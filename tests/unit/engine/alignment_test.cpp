@@ -55,7 +55,10 @@ class AlignmentTest : public ::testing::Test {
 
 TEST_F(AlignmentTest, PollsEvery200msAndTimesOutAfter15sListingVisibleTitledWindows) {
   fakes.desktop.addWindow(FakeWindow{.handle = 1, .title = "Editor", .pid = 7});
-  fakes.desktop.addWindow(FakeWindow{.handle = 2, .title = "hidden", .pid = 7, .visible = false});
+  fakes.desktop.addWindow(FakeWindow{
+      .handle = 2, .title = "hidden", .pid = 7, .state = os::WindowState::hiddenBySystem});
+  fakes.desktop.addWindow(
+      FakeWindow{.handle = 5, .title = "minimised", .pid = 7, .state = os::WindowState::minimised});
   fakes.desktop.addWindow(FakeWindow{.handle = 3, .title = "", .pid = 8});
   fakes.desktop.addWindow(FakeWindow{.handle = 4, .title = "Say \"hi\"", .pid = 9});
   align(42, rules(""));
@@ -93,14 +96,12 @@ TEST_F(AlignmentTest, TitleOnlySearchFilesTheOwnerRestoresAndPlaces) {
 
   EXPECT_EQ(sleepsOf(200ms).size(), 3u);
   EXPECT_EQ(harness.filedProcessIds("ws"), std::vector<os::ProcessId>{55});
-  ASSERT_EQ(fakes.desktop.shows().size(), 1u);
-  EXPECT_EQ(fakes.desktop.shows()[0], (std::pair<os::WindowHandle, int>{77, os::SW_RESTORE}));
+  EXPECT_EQ(fakes.desktop.restoredWindows(), std::vector<os::WindowHandle>{77});
   auto placements = fakes.desktop.placements();
   ASSERT_EQ(placements.size(), 3u);
   for (const auto& p : placements) {
     EXPECT_EQ(p.window, 77u);
-    EXPECT_EQ(std::tie(p.x, p.y, p.width, p.height, p.flags),
-              std::make_tuple(100, 100, 960, 600, 0x0044u));
+    EXPECT_EQ(std::tie(p.x, p.y, p.width, p.height), std::make_tuple(100, 100, 960, 600));
   }
   EXPECT_EQ(log.lines(),
             (std::vector<std::string>{
@@ -114,6 +115,82 @@ TEST_F(AlignmentTest, TitleOnlySearchFilesTheOwnerRestoresAndPlaces) {
                 "[WorkspaceManager] Async Hook: Re-applied snap (300ms check) for HWND 77",
                 "[WorkspaceManager] Async Hook: Re-applied snap (1000ms check) for HWND 77",
             }));
+}
+
+TEST_F(AlignmentTest, TellsTheDesktopWhereTheWindowBelongsBeforeTheFirstSearch) {
+  struct Case {
+    const char* name;
+    int64_t pid;
+    WindowRules rules;
+    os::ExpectedWindow expected;
+    os::Rect outer;
+  };
+  const std::vector<Case> cases = {
+      {"by process on the second monitor",
+       42,
+       rules("", 2, 100, 50),
+       {42, ""},
+       {-1180, 50, -220, 650}},
+      {"by title alone", 0, rules("Docs", 1, 10, 20), {0, "Docs"}, {10, 20, 970, 620}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CaseRun r;
+    auto& [local, m, lines] = r;
+    local.desktop.setMonitors({{0, 0, 1920, 1080, true}, {-1280, 0, 1280, 1024, false}});
+    pollAndAlignWindow(m.run(), Cancellation(), c.pid, c.rules);
+    auto calls = local.desktop.advanceCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].window, c.expected);
+    EXPECT_EQ(calls[0].outer, c.outer);
+    EXPECT_EQ(calls[0].enumerationsBefore, 0);
+    // The search still ran in full, and the log says nothing of the advance notice.
+    EXPECT_EQ(local.clock.elapsed(), 15200ms);
+    EXPECT_EQ(lines.lines().size(), 2u);
+  }
+}
+
+// A compositor that placed the window as it appeared has done the first placement: the engine
+// still finds the window, files its owner, logs as always and holds the window in place; only a
+// window that stands elsewhere (not the one the compositor's rule placed) is placed at once.
+TEST_F(AlignmentTest, AWindowTheDesktopPlacedInAdvanceIsFoundFiledAndHeldButNotPlacedAgain) {
+  struct Case {
+    const char* name;
+    os::Rect standsAt;
+    size_t placements;
+  };
+  const std::vector<Case> cases = {
+      {"in place", {100, 100, 1060, 700}, 2},
+      {"elsewhere", {0, 0, 800, 600}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CaseRun r;
+    auto& [local, m, lines] = r;
+    local.desktop.arrangeInAdvance();
+    local.desktop.addWindow(
+        FakeWindow{.handle = 6, .title = "Mine", .pid = 42, .rect = c.standsAt});
+    local.processes.addRunning(42);
+    pollAndAlignWindow(m.run(), Cancellation(), 42, rules(""));
+    m.waitForTasks();
+
+    EXPECT_EQ(m.filedProcessIds("ws"), std::vector<os::ProcessId>{42});
+    EXPECT_EQ(local.desktop.placements().size(), c.placements);
+    EXPECT_EQ(local.desktop.outerRectangle(6).value_or(os::Rect{}),
+              (os::Rect{100, 100, 1060, 700}));
+    EXPECT_EQ(lines.lines(),
+              (std::vector<std::string>{
+                  "[WorkspaceManager] Async Hook: Polling for window of PID 42 (TitleMatch: \"\")",
+                  "[WorkspaceManager] Async Hook: Target HWND 6 found for PID 42. Applying styles "
+                  "and positions.",
+                  "[WorkspaceManager] Async Hook: Target Monitor 1 found (Resolution: 1920x1080, "
+                  "Offset: 0,0)",
+                  "[WorkspaceManager] Async Hook Success: Initial snap for HWND 6 (X: 100, Y: 100, "
+                  "W: 960, H: 600)",
+                  "[WorkspaceManager] Async Hook: Re-applied snap (300ms check) for HWND 6",
+                  "[WorkspaceManager] Async Hook: Re-applied snap (1000ms check) for HWND 6",
+              }));
+  }
 }
 
 TEST_F(AlignmentTest, OwnWindowOfTheProcessIsFoundAndItsPidLogged) {

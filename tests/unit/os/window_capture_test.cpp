@@ -46,11 +46,30 @@ void rect(FakeWindow& w, Rect r) {
   w.rect = r;
 }
 
+void setState(FakeWindow& w, WindowState state) {
+  w.state = state;
+}
+
+// A layout holds the windows the user sees: not those minimised, on another desktop or hidden.
+INSTANTIATE_TEST_SUITE_P(
+    States, WindowCaptureFilter,
+    ::testing::Values(
+        FilterCase{"Shown", [](FakeWindow& w, FakeDesktop&) { setState(w, WindowState::shown); },
+                   true},
+        FilterCase{"Minimised",
+                   [](FakeWindow& w, FakeDesktop&) { setState(w, WindowState::minimised); }, false},
+        FilterCase{"OnOtherDesktop",
+                   [](FakeWindow& w, FakeDesktop&) { setState(w, WindowState::onOtherDesktop); },
+                   false},
+        FilterCase{"HiddenBySystem",
+                   [](FakeWindow& w, FakeDesktop&) { setState(w, WindowState::hiddenBySystem); },
+                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Filters, WindowCaptureFilter,
     ::testing::Values(
         FilterCase{"Plain", [](FakeWindow&, FakeDesktop&) {}, true},
-        FilterCase{"Invisible", [](FakeWindow& w, FakeDesktop&) { w.visible = false; }, false},
         FilterCase{"DesktopOrDock", [](FakeWindow& w, FakeDesktop&) { w.shellWindow = true; },
                    false},
         FilterCase{"Untitled", [](FakeWindow& w, FakeDesktop&) { title(w, ""); }, false},

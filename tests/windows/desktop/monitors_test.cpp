@@ -32,14 +32,14 @@ TEST(WindowsMonitors, TheScreenIsListedAsThePrimaryMonitorOne) {
 
 TEST(WindowsMonitors, RestoringTheStoredDisplayModeSucceedsWhenNothingChangedIt) {
   WindowsDesktop desktop;
-  auto restored = desktop.RestoreDefaultDisplaySettings();
+  auto restored = desktop.restoreDisplaySettings();
   EXPECT_TRUE(restored) << restored.error().message();
 }
 
 TEST(WindowsDesktopPreparation, DpiAwarenessIsSetOnceAndThenRefused) {
   WindowsDesktop desktop;
   // This test program declares no awareness in a manifest, so the first call may set it.
-  auto first = desktop.SetProcessDpiAwarenessContext();
+  auto first = desktop.usePhysicalPixels();
   if (underWine()) {
     // Wine refuses every change with ERROR_INVALID_PARAMETER (87): it treats the process as
     // already aware.
@@ -50,15 +50,15 @@ TEST(WindowsDesktopPreparation, DpiAwarenessIsSetOnceAndThenRefused) {
     EXPECT_TRUE(first) << first.error().message();
   }
   // Once fixed, the awareness cannot change again: the caller logs this as a warning.
-  auto second = desktop.SetProcessDpiAwarenessContext();
+  auto second = desktop.usePhysicalPixels();
   ASSERT_FALSE(second);
   EXPECT_TRUE(startsWith(second.error().message(), "failed to set DPI awareness context: "));
 }
 
 TEST(WindowsDesktopPreparation, DesktopSwitchBelowTwoStartsNothing) {
   WindowsDesktop desktop;
-  for (int64_t target : {-1, 0, 1}) EXPECT_TRUE(desktop.SwitchVirtualDesktop(target));
-  auto switched = desktop.SwitchVirtualDesktop(3);
+  for (int64_t target : {-1, 0, 1}) EXPECT_TRUE(desktop.switchVirtualDesktop(target));
+  auto switched = desktop.switchVirtualDesktop(3);
   // Wine's PowerShell is a stub whose exit code means nothing; on Windows the chord script
   // runs and ends with 0.
   if (!underWine()) {

@@ -1,7 +1,10 @@
 // Placing windows on the Wine desktop: the outer rectangle lands where asked, also after the
-// window was minimised or maximised.
+// window was minimised or maximised; a placement shows the window and keeps its place in the
+// stacking order.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "os/windows/desktop.h"
 #include "os/windows/system_error.h"
@@ -16,21 +19,25 @@ using namespace windowstest;
 
 constexpr Rect target{820, 100, 1780, 700};  // (820, 100) 960 x 600
 
-Result<void> place(WindowsDesktop& desktop, WindowHandle w) {
-  return desktop.SetWindowPos(w, 0, 820, 100, 960, 600, SWP_NOZORDER | SWP_SHOWWINDOW);
+bool landsOnTarget(WindowsDesktop& desktop, WindowHandle w) {
+  return waitUntil([&] { return desktop.outerRectangle(w).value_or(Rect{}) == target; });
 }
 
-bool landsOnTarget(WindowsDesktop& desktop, WindowHandle w) {
-  return waitUntil([&] { return desktop.GetWindowRect(w).value_or(Rect{}) == target; });
+// Where the window stands in the listing, front first.
+size_t stackingPosition(WindowsDesktop& desktop, WindowHandle w) {
+  auto listed = desktop.listWindows(WindowListing::complete).value_or(std::vector<ListedWindow>{});
+  return std::find_if(listed.begin(), listed.end(),
+                      [&](const ListedWindow& l) { return l.handle == w; }) -
+         listed.begin();
 }
 
 TEST(WindowsWindowPlacement, OuterRectangleLandsExactlyWhereAsked) {
   WindowsDesktop desktop;
   TestWindow w({.title = "placed", .x = 50, .y = 50, .width = 300, .height = 200});
   ASSERT_NE(w.window(), 0u);
-  ASSERT_TRUE(place(desktop, w.window()));
+  ASSERT_TRUE(desktop.place(w.window(), target));
   EXPECT_TRUE(landsOnTarget(desktop, w.window()))
-      << "now at " << desktop.GetWindowRect(w.window())->Left;
+      << "now at " << desktop.outerRectangle(w.window())->Left;
 }
 
 TEST(WindowsWindowPlacement, MinimisedAndMaximisedWindowsAreRestoredThenPlacedExactly) {
@@ -42,17 +49,39 @@ TEST(WindowsWindowPlacement, MinimisedAndMaximisedWindowsAreRestoredThenPlacedEx
     ::ShowWindow(hwnd, state);
     ASSERT_TRUE(waitUntil([&] { return (::IsIconic(hwnd) || ::IsZoomed(hwnd)) != 0; }));
 
-    desktop.ShowWindow(w.window(), SW_RESTORE);
+    desktop.restore(w.window());
     EXPECT_FALSE(::IsIconic(hwnd));
     EXPECT_FALSE(::IsZoomed(hwnd));
-    ASSERT_TRUE(place(desktop, w.window()));
+    ASSERT_TRUE(desktop.place(w.window(), target));
     EXPECT_TRUE(landsOnTarget(desktop, w.window())) << "after show state " << state;
   }
 }
 
+// What SWP_SHOWWINDOW and SWP_NOZORDER give a placement.
+TEST(WindowsWindowPlacement, APlacementShowsAHiddenWindowAndLeavesTheStackingOrder) {
+  WindowsDesktop desktop;
+  HWND hidden = ::CreateWindowExW(0, L"STATIC", L"hidden until placed", WS_OVERLAPPEDWINDOW, 10, 10,
+                                  300, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hidden, nullptr);
+  ASSERT_TRUE(desktop.place(win::fromHwnd(hidden), target));
+  EXPECT_TRUE(::IsWindowVisible(hidden));
+  ::DestroyWindow(hidden);
+
+  TestWindow back({.title = "stays behind", .x = 100, .y = 100});
+  TestWindow front({.title = "stays in front", .x = 200, .y = 200});
+  ASSERT_NE(back.window(), 0u);
+  ASSERT_NE(front.window(), 0u);
+  ::SetWindowPos(win::toHwnd(front.window()), HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_LT(stackingPosition(desktop, front.window()), stackingPosition(desktop, back.window()));
+  ASSERT_TRUE(desktop.place(back.window(), target));
+  ASSERT_TRUE(landsOnTarget(desktop, back.window()));
+  EXPECT_LT(stackingPosition(desktop, front.window()), stackingPosition(desktop, back.window()));
+}
+
 TEST(WindowsWindowPlacement, AWindowThatIsGoneIsAnError) {
   WindowsDesktop desktop;
-  auto placed = desktop.SetWindowPos(0x7ffffff0, 0, 0, 0, 500, 500, 0x0044);
+  auto placed = desktop.place(0x7ffffff0, Rect{0, 0, 500, 500});
   ASSERT_FALSE(placed);
   EXPECT_EQ(placed.error().message(), win::windowsError(ERROR_INVALID_WINDOW_HANDLE).message());
 }

@@ -1,5 +1,5 @@
-// Reading windows on the Wine desktop: search order, titles, owners, outer rectangles and the
-// layout capture.
+// Reading windows on the Wine desktop: listing order and states, titles, owners, outer
+// rectangles and the layout capture.
 
 #include <gtest/gtest.h>
 
@@ -8,25 +8,26 @@
 #include "os/windows/system_error.h"
 #include "os/windows/win32.h"
 #include "os/windows/window_handles.h"
+#include "tests/support/listed_window.h"
 #include "tests/windows/support/wine_desktop.h"
 
 namespace vh::os {
 namespace {
 
 using namespace windowstest;
+using testing::listedWindow;
 
 void raise(WindowHandle window) {
   ::SetWindowPos(win::toHwnd(window), HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-// The windows of the enumeration in its order, front first.
+// The windows of the listing in its order, front first.
 std::vector<WindowHandle> stacking(WindowsDesktop& desktop) {
   std::vector<WindowHandle> windows;
-  EXPECT_TRUE(desktop.EnumWindows([&](WindowHandle w) {
-    windows.push_back(w);
-    return true;
-  }));
+  auto listed = desktop.listWindows(WindowListing::complete);
+  EXPECT_TRUE(listed);
+  for (const auto& w : listed.value_or(std::vector<ListedWindow>{})) windows.push_back(w.handle);
   return windows;
 }
 
@@ -54,89 +55,96 @@ TEST(WindowsWindowSearch, FindsByTitleSubstringIgnoringCaseAndTheFrontmostWins) 
   EXPECT_EQ(findWindowHandle(desktop, 0, "no such window"), 0u);
 }
 
-TEST(WindowsWindowSearch, AnEnumerationStoppedEarlyIsNoError) {
+// A window its program never showed is listed as hidden, without its title, and a placement
+// never looks at it.
+TEST(WindowsWindowListing, AWindowNeverShownIsHiddenBySystemAndNotPlaceable) {
   WindowsDesktop desktop;
-  TestWindow w({.title = "stop here"});
-  ASSERT_NE(w.window(), 0u);
-  int visited = 0;
-  EXPECT_TRUE(desktop.EnumWindows([&](WindowHandle) {
-    // A failing call inside the visitor leaves a last-error code behind.
-    ::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return ++visited < 1;
-  }));
-  EXPECT_EQ(visited, 1);
+  HWND hidden = ::CreateWindowExW(0, L"STATIC", L"never shown", WS_OVERLAPPEDWINDOW, 10, 10, 300,
+                                  200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hidden, nullptr);
+  auto listed = listedWindow(desktop, win::fromHwnd(hidden), WindowListing::complete);
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(listed->state, WindowState::hiddenBySystem);
+  EXPECT_EQ(listed->title, "");
+  EXPECT_EQ(listed->pid, ::GetCurrentProcessId());
+  EXPECT_FALSE(listedWindow(desktop, win::fromHwnd(hidden), WindowListing::placeable));
+  EXPECT_EQ(findWindowHandle(desktop, ::GetCurrentProcessId(), "never shown"), 0u);
+  ::DestroyWindow(hidden);
 }
 
 TEST(WindowsWindowReading, OwnerIdAndExecutablePathAreThoseOfTheStartedProcess) {
   WindowsDesktop desktop;
   TestWindow w({.title = "owned window"});
   ASSERT_NE(w.window(), 0u);
-  EXPECT_EQ(desktop.GetWindowThreadProcessId(w.window()), w.pid());
+  EXPECT_EQ(desktop.windowOwner(w.window()), w.pid());
+  EXPECT_EQ(
+      listedWindow(desktop, w.window(), WindowListing::placeable).value_or(ListedWindow{}).pid,
+      w.pid());
   EXPECT_EQ(findWindowHandle(desktop, w.pid(), ""), w.window());
   EXPECT_EQ(findWindowHandle(desktop, w.pid(), "OWNED"), w.window());
-  EXPECT_EQ(desktop.GetWindowThreadProcessId(0x7ffffff0), 0u);
+  EXPECT_EQ(desktop.windowOwner(0x7ffffff0), 0u);
 
-  auto path = desktop.GetProcessExecutablePath(w.pid());
+  auto path = desktop.executablePath(w.pid());
   ASSERT_TRUE(path) << path.error().message();
   EXPECT_TRUE(endsWith(toLower(*path), "\\vornhall-test-window.exe")) << *path;
-  EXPECT_FALSE(desktop.GetProcessExecutablePath(0xfffffff0));
+  EXPECT_FALSE(desktop.executablePath(0xfffffff0));
 }
 
-TEST(WindowsWindowReading, TitlesAreCappedAt511UnitsAndAMissingWindowIsAnError) {
+TEST(WindowsWindowReading, TitlesAreCappedAt511Units) {
   WindowsDesktop desktop;
   std::string longTitle;
   for (int i = 0; i < 300; ++i) longTitle += "\xC3\xBC\xF0\x9F\x98\x80";  // ü and an emoji: 3 units
   TestWindow wide({.title = longTitle});
   ASSERT_NE(wide.window(), 0u);
-  auto title = desktop.GetWindowText(wide.window());
-  ASSERT_TRUE(title) << title.error().message();
-  EXPECT_EQ(utf16Length(*title), 511u);
-  // 170 pairs make 510 units; the 511th unit is the first half of an emoji, which a UTF-8
-  // string cannot carry whole.
-  EXPECT_TRUE(startsWith(longTitle, title->substr(0, 170 * 6)));
-
-  auto missing = desktop.GetWindowText(0x7ffffff0);
-  // Wine answers 0 for a window that does not exist without setting the last-error code, which
-  // reads as an empty title; Windows sets ERROR_INVALID_WINDOW_HANDLE.
-  if (!underWine()) {
-    ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().message(),
-              "error calling GetWindowTextW: " + win::windowsError(1400).message());
+  for (auto listing : {WindowListing::placeable, WindowListing::complete}) {
+    auto listed = listedWindow(desktop, wide.window(), listing);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(utf16Length(listed->title), 511u);
+    // 170 pairs make 510 units; the 511th unit is the first half of an emoji, which a UTF-8
+    // string cannot carry whole.
+    EXPECT_TRUE(startsWith(longTitle, listed->title.substr(0, 170 * 6)));
   }
 }
 
-TEST(WindowsWindowReading, OuterRectangleAndAMinimisedWindowStillVisible) {
+TEST(WindowsWindowReading, OuterRectangleAndStatesAndAMinimisedWindowIsStillFound) {
   WindowsDesktop desktop;
   TestWindow w({.title = "framed", .x = 300, .y = 200, .width = 500, .height = 400});
   TestWindow small({.title = "minimised", .minimised = true});
   ASSERT_NE(w.window(), 0u);
   ASSERT_NE(small.window(), 0u);
-  EXPECT_TRUE(desktop.IsWindowVisible(w.window()));
-  EXPECT_EQ(desktop.GetWindowRect(w.window()).value_or(Rect{}), (Rect{300, 200, 800, 600}));
+  EXPECT_EQ(desktop.outerRectangle(w.window()).value_or(Rect{}), (Rect{300, 200, 800, 600}));
+  auto framed = listedWindow(desktop, w.window(), WindowListing::complete);
+  ASSERT_TRUE(framed);
+  EXPECT_EQ(framed->state, WindowState::shown);
+  EXPECT_EQ(framed->outer, (Rect{300, 200, 800, 600}));
+  EXPECT_FALSE(framed->shell);
 
   // Windows parks a minimised window at (-32000, -32000) and still calls it visible: the
   // window search finds it, the layout capture leaves it out.
   EXPECT_TRUE(waitUntil([&] { return ::IsIconic(win::toHwnd(small.window())) != 0; }));
-  EXPECT_TRUE(desktop.IsWindowVisible(small.window()));
-  EXPECT_EQ(desktop.GetWindowRect(small.window()).value_or(Rect{}).Left, -32000);
+  auto parked = listedWindow(desktop, small.window(), WindowListing::complete);
+  ASSERT_TRUE(parked);
+  EXPECT_EQ(parked->state, WindowState::minimised);
+  EXPECT_EQ(parked->outer.Left, -32000);
+  EXPECT_EQ(desktop.outerRectangle(small.window()).value_or(Rect{}).Left, -32000);
   EXPECT_EQ(findWindowHandle(desktop, 0, "minimised"), small.window());
 
   auto captured = GetVisibleWindows(desktop, "vornhall.exe");
   ASSERT_TRUE(captured) << captured.error().message();
-  int framed = 0, minimised = 0;
+  int framedCaptures = 0, minimised = 0;
   for (const auto& c : *captured) {
     if (c.Title == "framed") {
-      ++framed;
+      ++framedCaptures;
       EXPECT_EQ(c, (CapturedWindow{"framed", c.Executable, 1, 300, 200, 500, 400}));
       EXPECT_TRUE(endsWith(toLower(c.Executable), "vornhall-test-window.exe"));
     }
     if (c.Title == "minimised") ++minimised;
   }
-  EXPECT_EQ(framed, 1);
+  EXPECT_EQ(framedCaptures, 1);
   EXPECT_EQ(minimised, 0);
 
-  EXPECT_FALSE(desktop.IsWindowVisible(0x7ffffff0));
-  auto gone = desktop.GetWindowRect(0x7ffffff0);
+  EXPECT_FALSE(listedWindow(desktop, 0x7ffffff0));
+  auto gone = desktop.outerRectangle(0x7ffffff0);
   ASSERT_FALSE(gone);
   EXPECT_EQ(gone.error().message(), win::windowsError(1400).message());
 }

@@ -57,7 +57,7 @@ class EngineOnWine : public ::testing::Test {
     return all;
   }
 
-  os::WindowsPlatform real;
+  os::WindowsPlatform real{os::chooseDesktop()};
   WorkspaceManager manager{real.platform()};
   std::mutex mu;
   std::vector<std::string> lines;
@@ -82,8 +82,9 @@ TEST_F(EngineOnWine, WindowsArePlacedAndTeardownEndsTheirPrograms) {
   ASSERT_NE(editorWindow, 0u) << log();
 
   auto placed = [&] {
-    return desktop.GetWindowRect(alphaWindow).value_or(os::Rect{}) == os::Rect{100, 50, 900, 550} &&
-           desktop.GetWindowRect(editorWindow).value_or(os::Rect{}) ==
+    return desktop.outerRectangle(alphaWindow).value_or(os::Rect{}) ==
+               os::Rect{100, 50, 900, 550} &&
+           desktop.outerRectangle(editorWindow).value_or(os::Rect{}) ==
                os::Rect{1000, 120, 1640, 600};
   };
   EXPECT_TRUE(waitUntil(placed, 20s)) << log();

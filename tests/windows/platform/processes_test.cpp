@@ -166,8 +166,7 @@ TEST(WindowsProcesses, AHiddenWindowIsNotShown) {
     windows = windowsOf(child->pid());
     return !windows.empty();
   }));
-  WindowsDesktop desktop;
-  for (HWND w : windows) EXPECT_FALSE(desktop.IsWindowVisible(win::fromHwnd(w)));
+  for (HWND w : windows) EXPECT_FALSE(::IsWindowVisible(w));
 }
 
 TEST(WindowsProcesses, EndedByHandleAndOpenedById) {

@@ -91,7 +91,7 @@ TEST(WindowsShell, OpenHandsAFileToTheProgramOfItsType) {
   }));
   if (window) {
     WindowsProcesses processes;
-    auto handle = processes.open(desktop.GetWindowThreadProcessId(window));
+    auto handle = processes.open(desktop.windowOwner(window));
     if (handle) (void)(*handle)->terminate();
   }
   ::RegDeleteTreeW(root, (classes + extension).c_str());

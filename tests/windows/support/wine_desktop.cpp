@@ -71,7 +71,7 @@ TestWindow::TestWindow(const WindowOptions& o) {
   auto started = processes.start(start);
   if (!started) return;
   process_ = std::move(*started);
-  // A minimised window counts as visible too, as Windows has it.
+  // A minimised window is found too: a placement brings it before the user.
   window_ = waitForWindowOf(process_->pid());
 }
 

@@ -125,9 +125,9 @@ TEST(HealthGatedActivation, WindowStepRunsOnceTheServiceAnswersAndItsWindowIsPla
   ASSERT_NE(client, 0u);
   const os::Rect expected{2020, 80, 2920, 580};
   EXPECT_TRUE(waitUntil(
-      [&] { return desktop.GetWindowRect(client).value_or(os::Rect{}) == expected; }, 10s))
-      << "window at " << desktop.GetWindowRect(client).value_or(os::Rect{}).Left << ","
-      << desktop.GetWindowRect(client).value_or(os::Rect{}).Top;
+      [&] { return desktop.outerRectangle(client).value_or(os::Rect{}) == expected; }, 10s))
+      << "window at " << desktop.outerRectangle(client).value_or(os::Rect{}).Left << ","
+      << desktop.outerRectangle(client).value_or(os::Rect{}).Top;
 
   // Teardown ends the filed window program.
   manager.waitForTasks();

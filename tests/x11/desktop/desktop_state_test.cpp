@@ -12,12 +12,14 @@
 
 #include "base/text.h"
 #include "os/linux/desktop.h"
+#include "tests/support/listed_window.h"
 #include "tests/x11/support/x_session.h"
 
 namespace vh::os {
 namespace {
 
 using namespace x11test;
+using testing::listedWindow;
 
 std::string realPath(const char* path) {
   char resolved[PATH_MAX];
@@ -30,9 +32,8 @@ std::string ownExecutableName() {
 
 // Places a window and waits until the window manager has applied it.
 void placeAt(LinuxDesktop& desktop, Window w, Rect r) {
-  ASSERT_TRUE(desktop.SetWindowPos(w, 0, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top,
-                                   SWP_NOZORDER | SWP_SHOWWINDOW));
-  ASSERT_TRUE(waitUntil([&] { return desktop.GetWindowRect(w).value_or(Rect{}) == r; }));
+  ASSERT_TRUE(desktop.place(w, r));
+  ASSERT_TRUE(waitUntil([&] { return desktop.outerRectangle(w).value_or(Rect{}) == r; }));
 }
 
 const CapturedWindow* findCaptured(const std::vector<CapturedWindow>& windows,
@@ -74,7 +75,9 @@ TEST(LinuxLayoutCapture, KeepsUsersWindowsWithMonitorRelativeGeometry) {
                   reinterpret_cast<unsigned char*>(&pid), 1);
   XMapWindow(d, own);
   XFlush(d);
-  ASSERT_TRUE(waitUntil([&] { return desktop.IsWindowVisible(own); }));
+  ASSERT_TRUE(waitUntil([&] {
+    return listedWindow(desktop, own).value_or(ListedWindow{}).state == WindowState::shown;
+  }));
 
   auto windows = GetVisibleWindows(desktop, ownExecutableName());
   ASSERT_TRUE(windows);
@@ -122,24 +125,24 @@ TEST(LinuxVirtualDesktop, MovesTargetMinusOneDesktopsRightStoppingAtTheLast) {
   auto current = [] { return xdotool({"get_desktop"}); };
   ASSERT_EQ(current(), "0\n");
   for (int64_t ignored : {1, 0, -3}) {
-    EXPECT_TRUE(desktop.SwitchVirtualDesktop(ignored));
+    EXPECT_TRUE(desktop.switchVirtualDesktop(ignored));
     EXPECT_EQ(current(), "0\n");
   }
-  ASSERT_TRUE(desktop.SwitchVirtualDesktop(3));
+  ASSERT_TRUE(desktop.switchVirtualDesktop(3));
   EXPECT_EQ(current(), "2\n");
 
   xdotool({"set_desktop", "1"});
   ASSERT_TRUE(waitUntil([&] { return current() == "1\n"; }));
-  ASSERT_TRUE(desktop.SwitchVirtualDesktop(3));
+  ASSERT_TRUE(desktop.switchVirtualDesktop(3));
   EXPECT_EQ(current(), "3\n");
-  ASSERT_TRUE(desktop.SwitchVirtualDesktop(3));  // openbox has four desktops
+  ASSERT_TRUE(desktop.switchVirtualDesktop(3));  // openbox has four desktops
   EXPECT_EQ(current(), "3\n");
 }
 
 TEST(LinuxDisplayServices, DpiAwarenessAndDisplayRestoreHaveNothingToDo) {
   LinuxDesktop desktop;
-  EXPECT_TRUE(desktop.SetProcessDpiAwarenessContext());
-  EXPECT_TRUE(desktop.RestoreDefaultDisplaySettings());
+  EXPECT_TRUE(desktop.usePhysicalPixels());
+  EXPECT_TRUE(desktop.restoreDisplaySettings());
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include <future>
 
 #include "os/linux/desktop.h"
+#include "tests/support/listed_window.h"
 #include "tests/x11/support/x_session.h"
 
 namespace vh::os {
 namespace {
 
 using namespace x11test;
+using testing::listedWindow;
 
 constexpr Rect kTarget{2020, 100, 2980, 700};  // (2020, 100) 960 x 600, on the middle monitor
 
@@ -23,13 +25,13 @@ Rect asRect(Geometry g) {
 }
 
 void place(LinuxDesktop& desktop, Window w) {
-  ASSERT_TRUE(desktop.SetWindowPos(w, 0, 2020, 100, 960, 600, SWP_NOZORDER | SWP_SHOWWINDOW));
+  ASSERT_TRUE(desktop.place(w, kTarget));
 }
 
 // Placement is applied by the window manager a moment later.
 bool landsOn(LinuxDesktop& desktop, Window w, Rect expected) {
   return waitUntil([&] {
-    return desktop.GetWindowRect(w).value_or(Rect{}) == expected &&
+    return desktop.outerRectangle(w).value_or(Rect{}) == expected &&
            asRect(frameGeometry(w)) == expected;
   });
 }
@@ -40,8 +42,8 @@ TEST(LinuxWindowPlacement, OuterRectangleLandsExactlyWhereAsked) {
   ASSERT_NE(w.window(), 0u);
   place(desktop, w.window());
   EXPECT_TRUE(landsOn(desktop, w.window(), kTarget))
-      << "now at " << desktop.GetWindowRect(w.window())->Left << ","
-      << desktop.GetWindowRect(w.window())->Top;
+      << "now at " << desktop.outerRectangle(w.window())->Left << ","
+      << desktop.outerRectangle(w.window())->Top;
 }
 
 TEST(LinuxWindowPlacement, XtermKeepsThePositionAndRoundsTheSizeToItsCharacterCells) {
@@ -56,7 +58,7 @@ TEST(LinuxWindowPlacement, XtermKeepsThePositionAndRoundsTheSizeToItsCharacterCe
   ASSERT_TRUE(waitUntil([&] {
     settled = asRect(frameGeometry(w));
     return settled.Left == 2020 && settled.Top == 100 &&
-           desktop.GetWindowRect(w).value_or(Rect{}) == settled;
+           desktop.outerRectangle(w).value_or(Rect{}) == settled;
   }));
   EXPECT_LE(settled.Right - settled.Left, 960);
   EXPECT_GT(settled.Right - settled.Left, 960 - 20);
@@ -74,7 +76,7 @@ TEST(LinuxWindowPlacement, AWindowPlacedBeforeItIsFramedLandsExactlyOnceItIs) {
   Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 50, 50, 300, 200, 0, 0, 0);
   XSync(d, False);
   // This thread's connection and the desktop's notices are ready before the race begins.
-  ASSERT_FALSE(desktop.IsWindowVisible(w));
+  ASSERT_FALSE(listedWindow(desktop, w));
   desktop.windowChanges();
   auto shown = std::async(std::launch::async, [w] {
     Display* own = XOpenDisplay(nullptr);
@@ -82,7 +84,7 @@ TEST(LinuxWindowPlacement, AWindowPlacedBeforeItIsFramedLandsExactlyOnceItIs) {
     XMapWindow(own, w);
     XCloseDisplay(own);
   });
-  EXPECT_TRUE(desktop.SetWindowPos(w, 0, 2020, 100, 960, 600, SWP_NOZORDER | SWP_SHOWWINDOW));
+  EXPECT_TRUE(desktop.place(w, kTarget));
   shown.get();
   EXPECT_TRUE(landsOn(desktop, w, kTarget))
       << "now " << frameGeometry(w).x << "," << frameGeometry(w).y << " " << frameGeometry(w).width
@@ -98,8 +100,8 @@ TEST(LinuxWindowPlacement, MinimisedWindowIsRestoredThenPlacedExactly) {
   xdotool({"windowminimize", "--sync", std::to_string(w.window())});
   ASSERT_TRUE(waitUntil([&] { return hasWmState(w.window(), "_NET_WM_STATE_HIDDEN"); }));
 
-  desktop.ShowWindow(w.window(), SW_RESTORE);
-  EXPECT_TRUE(desktop.IsWindowVisible(w.window()));
+  desktop.restore(w.window());
+  EXPECT_EQ(listedWindow(desktop, w.window()).value_or(ListedWindow{}).state, WindowState::shown);
   place(desktop, w.window());
   EXPECT_TRUE(landsOn(desktop, w.window(), kTarget));
 }
@@ -111,7 +113,7 @@ TEST(LinuxWindowPlacement, MaximisedWindowIsRestoredThenPlacedExactly) {
   maximize(w.window());
   ASSERT_TRUE(waitUntil([&] { return hasWmState(w.window(), "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
 
-  desktop.ShowWindow(w.window(), SW_RESTORE);
+  desktop.restore(w.window());
   EXPECT_FALSE(hasWmState(w.window(), "_NET_WM_STATE_MAXIMIZED_HORZ"));
   place(desktop, w.window());
   EXPECT_TRUE(landsOn(desktop, w.window(), kTarget));
@@ -119,7 +121,7 @@ TEST(LinuxWindowPlacement, MaximisedWindowIsRestoredThenPlacedExactly) {
 
 TEST(LinuxWindowPlacement, AWindowThatIsGoneIsAnError) {
   LinuxDesktop desktop;
-  EXPECT_FALSE(desktop.SetWindowPos(0x7ffffff, 0, 0, 0, 500, 500, 0x0044));
+  EXPECT_FALSE(desktop.place(0x7ffffff, Rect{0, 0, 500, 500}));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Reading windows on the real desktop: search order, titles, owners and outer rectangles.
+// Reading windows on the real desktop: search order, listings with titles, owners, states and
+// outer rectangles.
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,14 @@
 
 #include "base/text.h"
 #include "os/linux/desktop.h"
+#include "tests/support/listed_window.h"
 #include "tests/x11/support/x_session.h"
 
 namespace vh::os {
 namespace {
 
 using namespace x11test;
+using testing::listedWindow;
 
 Rect asRect(Geometry g) {
   return {g.x, g.y, g.x + g.width, g.y + g.height};
@@ -52,12 +55,11 @@ TEST(LinuxWindowSearch, FindsTheWindowOfAProcessWithOrWithoutItsOwnPidProperty) 
   EXPECT_EQ(findWindowHandle(desktop, tagged.pid(), ""), tagged.window());
   EXPECT_EQ(findWindowHandle(desktop, term.pid(), ""), termWindow);
   // Without _NET_WM_PID the X server still knows which client made the window.
-  EXPECT_EQ(desktop.GetWindowThreadProcessId(untagged.window()),
-            static_cast<ProcessId>(untagged.pid()));
+  EXPECT_EQ(desktop.windowOwner(untagged.window()), static_cast<ProcessId>(untagged.pid()));
   EXPECT_EQ(findWindowHandle(desktop, untagged.pid(), ""), untagged.window());
 }
 
-TEST(LinuxWindowListing, ListsEveryManagedWindowWithTheTitleAndOwnerOfTheOneWindowCalls) {
+TEST(LinuxWindowListing, ListsEveryManagedWindowWithItsTitleOwnerAndState) {
   LinuxDesktop desktop;
   TestWindow tagged({.title = "tagged window"});
   TestWindow untagged({.title = "untagged window", .x = 600, .pid = false});
@@ -65,28 +67,38 @@ TEST(LinuxWindowListing, ListsEveryManagedWindowWithTheTitleAndOwnerOfTheOneWind
   TestWindow elsewhere({.title = "window on desktop 2", .x = 400});
   ChildProcess term = startXterm("Grüße aus xterm");
   Window termWindow = waitForClient(term.pid());
-  std::vector<Window> all = {tagged.window(), untagged.window(), minimised.window(),
-                             elsewhere.window(), termWindow};
-  ASSERT_EQ(std::count(all.begin(), all.end(), 0u), 0);
+  struct Expected {
+    Window window;
+    std::string title;
+    pid_t pid;
+    WindowState state;
+  };
+  const std::vector<Expected> all = {
+      {tagged.window(), "tagged window", tagged.pid(), WindowState::shown},
+      {untagged.window(), "untagged window", untagged.pid(), WindowState::shown},
+      {minimised.window(), "minimised window", minimised.pid(), WindowState::minimised},
+      {elsewhere.window(), "window on desktop 2", elsewhere.pid(), WindowState::onOtherDesktop},
+      {termWindow, "Grüße aus xterm", term.pid(), WindowState::shown}};
+  for (const auto& e : all) ASSERT_NE(e.window, 0u) << e.title;
   xdotool({"windowminimize", "--sync", std::to_string(minimised.window())});
   xdotool({"set_desktop_for_window", std::to_string(elsewhere.window()), "1"});
   ASSERT_TRUE(waitUntil([&] {
     return hasWmState(minimised.window(), "_NET_WM_STATE_HIDDEN") &&
-           !desktop.IsWindowVisible(elsewhere.window());
+           listedWindow(desktop, elsewhere.window()).value_or(ListedWindow{}).state ==
+               WindowState::onOtherDesktop;
   }));
 
-  // Twice: the second listing takes the owners it kept from the first.
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE(round);
-    auto listed = desktop.listPlaceableWindows();
-    ASSERT_TRUE(listed);
-    for (Window w : all) {
-      auto it = std::find_if(listed->begin(), listed->end(),
-                             [&](const WindowFacts& f) { return f.handle == w; });
-      ASSERT_NE(it, listed->end()) << w;
-      EXPECT_EQ(it->title, desktop.GetWindowText(w).value_or("?"));
-      EXPECT_NE(it->pid, 0u);
-      EXPECT_EQ(it->pid, desktop.GetWindowThreadProcessId(w));
+  // Twice each: the second listing takes the owners it kept from the first.
+  for (auto listing : {WindowListing::placeable, WindowListing::complete, WindowListing::placeable,
+                       WindowListing::complete}) {
+    SCOPED_TRACE(listing == WindowListing::placeable ? "placeable" : "complete");
+    for (const auto& e : all) {
+      auto listed = listedWindow(desktop, e.window, listing);
+      ASSERT_TRUE(listed) << e.title;
+      EXPECT_EQ(listed->title, e.title);
+      EXPECT_EQ(listed->pid, static_cast<ProcessId>(e.pid));
+      EXPECT_EQ(desktop.windowOwner(e.window), static_cast<ProcessId>(e.pid));
+      if (listing == WindowListing::complete) EXPECT_EQ(listed->state, e.state) << e.title;
     }
   }
   EXPECT_EQ(findWindowHandle(desktop, 0, "minimised"), minimised.window());
@@ -103,14 +115,15 @@ TEST(LinuxWindowListing, ShowsEveryChangeMadeBeforeTheSearchAtOnce) {
   ASSERT_NE(a, 0u);
   ASSERT_NE(b, 0u);
   auto titleOf = [&](Window w) -> std::string {
-    auto listed = desktop.listPlaceableWindows();
+    auto listed = desktop.listWindows(WindowListing::placeable);
     if (!listed) return "<no listing>";
     for (const auto& facts : *listed)
       if (facts.handle == w) return facts.title;
     return "<not listed>";
   };
   auto frontOf = [&](Window x, Window y) {
-    auto listed = desktop.listPlaceableWindows().value_or(std::vector<WindowFacts>{});
+    auto listed =
+        desktop.listWindows(WindowListing::placeable).value_or(std::vector<ListedWindow>{});
     for (const auto& facts : listed)
       if (facts.handle == x || facts.handle == y) return facts.handle;
     return Window{0};
@@ -147,7 +160,7 @@ TEST(LinuxWindowListing, SearchesMadeAtTheSameTimeEachSeeEveryChangeMadeBeforeTh
   LinuxDesktop desktop;
   TestWindow w({.title = "shared 0"});
   ASSERT_NE(w.window(), 0u);
-  ASSERT_TRUE(desktop.listPlaceableWindows());
+  ASSERT_TRUE(desktop.listWindows(WindowListing::placeable));
   Display* d = session().display();
   constexpr int searchers = 4;
   for (int round = 1; round <= 10; ++round) {
@@ -161,7 +174,7 @@ TEST(LinuxWindowListing, SearchesMadeAtTheSameTimeEachSeeEveryChangeMadeBeforeTh
         ++ready;
         while (!go) std::this_thread::yield();
         for (const auto& facts :
-             desktop.listPlaceableWindows().value_or(std::vector<WindowFacts>{}))
+             desktop.listWindows(WindowListing::placeable).value_or(std::vector<ListedWindow>{}))
           if (facts.handle == w.window()) seen[i] = facts.title;
       });
     while (ready < searchers) std::this_thread::yield();
@@ -185,26 +198,25 @@ TEST(LinuxWindowReading, TitlesComeFromEitherNamePropertyAndAreCappedAt511Units)
   ASSERT_NE(wide.window(), 0u);
   ASSERT_NE(termWindow, 0u);
 
-  auto title = desktop.GetWindowText(wide.window());
-  ASSERT_TRUE(title);
-  EXPECT_EQ(utf16Length(*title), 511u);  // 170 pairs (510 units) and one more ü
-  EXPECT_TRUE(startsWith(longTitle, *title));
+  auto title = listedWindow(desktop, wide.window()).value_or(ListedWindow{}).title;
+  EXPECT_EQ(utf16Length(title), 511u);  // 170 pairs (510 units) and one more ü
+  EXPECT_TRUE(startsWith(longTitle, title));
   // xterm sets only WM_NAME, in Latin-1.
-  EXPECT_EQ(desktop.GetWindowText(termWindow).value_or(""), "Grüße aus xterm");
-  EXPECT_FALSE(desktop.GetWindowText(0x7ffffff));
+  EXPECT_EQ(listedWindow(desktop, termWindow).value_or(ListedWindow{}).title, "Grüße aus xterm");
 }
 
-TEST(LinuxWindowReading, OuterRectangleIsTheFrameAndHiddenWindowsAreNotVisible) {
+TEST(LinuxWindowReading, OuterRectangleIsTheFrameAndMinimisedWindowsAreNotShown) {
   LinuxDesktop desktop;
   TestWindow w({.title = "framed", .x = 2100, .y = 150, .width = 500, .height = 400});
   ASSERT_NE(w.window(), 0u);
-  EXPECT_TRUE(desktop.IsWindowVisible(w.window()));
+  EXPECT_EQ(listedWindow(desktop, w.window()).value_or(ListedWindow{}).state, WindowState::shown);
   Rect frame;
   ASSERT_TRUE(waitUntil([&] {
     frame = asRect(frameGeometry(w.window()));
-    return desktop.GetWindowRect(w.window()).value_or(Rect{}) == frame;
+    return desktop.outerRectangle(w.window()).value_or(Rect{}) == frame &&
+           listedWindow(desktop, w.window()).value_or(ListedWindow{}).outer == frame;
   })) << "ours "
-      << desktop.GetWindowRect(w.window())->Left << " frame " << frame.Left;
+      << desktop.outerRectangle(w.window())->Left << " frame " << frame.Left;
   // The frame adds to the client's 500 x 400.
   EXPECT_GT(frame.Right - frame.Left, 500);
   EXPECT_GT(frame.Bottom - frame.Top, 400);
@@ -212,12 +224,15 @@ TEST(LinuxWindowReading, OuterRectangleIsTheFrameAndHiddenWindowsAreNotVisible) 
   xdotool({"windowminimize", "--sync", std::to_string(w.window())});
   // The window manager unmaps the window and marks it hidden in two steps; under load the
   // second can follow the first by a moment.
-  EXPECT_TRUE(waitUntil([&] { return !desktop.IsWindowVisible(w.window()); }));
-  EXPECT_FALSE(desktop.IsWindowVisible(0x7ffffff));
-  EXPECT_FALSE(desktop.GetWindowRect(0x7ffffff));
+  EXPECT_TRUE(waitUntil([&] {
+    return listedWindow(desktop, w.window()).value_or(ListedWindow{}).state ==
+           WindowState::minimised;
+  }));
+  EXPECT_FALSE(listedWindow(desktop, 0x7ffffff));
+  EXPECT_FALSE(desktop.outerRectangle(0x7ffffff));
 }
 
-TEST(LinuxWindowReading, DocksAndDesktopWindowsAreShellWindows) {
+TEST(LinuxWindowListing, DocksAndDesktopWindowsArePartOfTheShell) {
   LinuxDesktop desktop;
   TestWindow dock({.title = "panel", .type = "dock"});
   TestWindow background({.title = "desktop icons", .type = "desktop"});
@@ -225,9 +240,10 @@ TEST(LinuxWindowReading, DocksAndDesktopWindowsAreShellWindows) {
   ASSERT_NE(normal.window(), 0u);
   ASSERT_NE(dock.window(), 0u);
   ASSERT_NE(background.window(), 0u);
-  EXPECT_TRUE(desktop.IsShellWindow(dock.window()));
-  EXPECT_TRUE(desktop.IsShellWindow(background.window()));
-  EXPECT_FALSE(desktop.IsShellWindow(normal.window()));
+  auto isShell = [&](Window w) { return listedWindow(desktop, w).value_or(ListedWindow{}).shell; };
+  EXPECT_TRUE(isShell(dock.window()));
+  EXPECT_TRUE(isShell(background.window()));
+  EXPECT_FALSE(isShell(normal.window()));
 }
 
 }  // namespace

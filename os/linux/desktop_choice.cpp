@@ -1,0 +1,21 @@
+#include "os/linux/desktop_choice.h"
+
+#include <cstdlib>
+
+#include "os/linux/desktop.h"
+#include "os/linux/wayland_session.h"
+
+namespace vh::os {
+
+std::unique_ptr<Desktop> chooseDesktop(
+    const std::function<const char*(const char*)>& getEnvironment) {
+  // X11 through $DISPLAY; in a Wayland session that is XWayland, which reaches only the windows
+  // of X11 programs, and the desktop's placement limits say so at start.
+  return std::make_unique<LinuxDesktop>(std::string(), waylandSessionNotice(getEnvironment));
+}
+
+std::unique_ptr<Desktop> chooseDesktop() {
+  return chooseDesktop([](const char* name) -> const char* { return std::getenv(name); });
+}
+
+}  // namespace vh::os

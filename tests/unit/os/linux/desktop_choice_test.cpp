@@ -1,0 +1,44 @@
+#include "os/linux/desktop_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "os/linux/desktop.h"
+#include "os/linux/wayland_session.h"
+
+namespace vh::os {
+namespace {
+
+// Every Linux session places windows through X11 today; in a Wayland session that desktop
+// carries the notice of what XWayland cannot place, which the program shows at start.
+TEST(DesktopChoice, EverySessionGetsTheX11DesktopWithTheLimitsOfItsSession) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    bool waylandNotice;
+  };
+  const std::vector<Case> cases = {
+      {"X11 session", {{"DISPLAY", ":0"}, {"XDG_SESSION_TYPE", "x11"}}, false},
+      {"Wayland session with XWayland",
+       {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}},
+       true},
+      {"no session variables", {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto getEnvironment = [&](const char* name) -> const char* {
+      auto found = c.environment.find(name);
+      return found == c.environment.end() ? nullptr : found->second.c_str();
+    };
+    auto desktop = chooseDesktop(getEnvironment);
+    ASSERT_TRUE(dynamic_cast<LinuxDesktop*>(desktop.get()));
+    if (c.waylandNotice)
+      EXPECT_EQ(desktop->placementLimits(), waylandSessionNotice(getEnvironment));
+    else
+      EXPECT_EQ(desktop->placementLimits(), "");
+  }
+}
+
+}  // namespace
+}  // namespace vh::os
