@@ -13,7 +13,7 @@
 #include <webkit2/webkit2.h>
 
 #include "app/core/bound_operations.h"
-#include "app/core/framework.h"
+#include "app/services/framework.h"
 #include "base/error.h"
 
 namespace vh::gtk {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/framework.h"
+#include "app/services/framework.h"
 
 namespace vh::testing {
 
