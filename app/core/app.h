@@ -21,6 +21,7 @@
 #include "app/services/framework.h"
 #include "app/services/hotkey_manager.h"
 #include "app/services/locale_resolver.h"
+#include "app/services/sign_in_start.h"
 #include "app/services/system_stats.h"
 #include "app/services/templates.h"
 #include "base/periodic_task.h"
