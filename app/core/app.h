@@ -41,14 +41,18 @@ class App {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
-  // Runs the start-up sequence once the window exists; the framework calls it in a task of its
-  // own. `tray` may be null when the desktop has none.
+  // Runs the start-up sequence once the window exists; the host calls it on a thread it owns
+  // and joins. `tray` may be null when the desktop has none. After shutdown it does nothing.
   void startup(Framework& framework, Tray* tray = nullptr);
   // The framework's before-close handler: saves the window geometry. The close may proceed.
   void beforeClose() { SaveWindowState(); }
-  // Stops the focus-trigger watcher, removes the hotkeys, waits for running activations and
-  // detaches the framework. Call it before the framework goes away; the destructor calls it too.
+  // Waits for a running start-up to finish or stop at its next step, then stops the
+  // focus-trigger watcher, removes the hotkeys, waits for running activations and start-up
+  // tasks, and detaches the framework. Call it from any thread but start-up's, before the
+  // framework goes away; the destructor calls it too.
   void shutdown();
+  // Whether shutdown has been asked for: start-up checks it before each of its steps.
+  bool stopRequested() const { return stopRequested_.load(std::memory_order_acquire); }
 
   // Every operation the page may call, by name.
   OperationTable operations();
@@ -144,6 +148,9 @@ class App {
   std::atomic<Framework*> framework_{nullptr};
   std::atomic<Tray*> tray_{nullptr};
   std::mutex settingsMu_;
+  // Held by start-up while it runs; shutdown takes it to wait for start-up's end.
+  std::mutex startupMu_;
+  std::atomic<bool> stopRequested_{false};
   PeriodicTask focusWatcher_;
   TaskGroup activations_;
   TaskGroup startupTasks_;
