@@ -16,6 +16,7 @@
 #include "app/config/settings.h"
 #include "app/core/bound_operations.h"
 #include "app/core/tray.h"
+#include "app/services/app_info.h"
 #include "app/services/backup.h"
 #include "app/services/docker.h"
 #include "app/services/framework.h"
@@ -101,6 +102,10 @@ class App {
   }
   std::string CheckDockerStatus() { return docker_.CheckDockerStatus(); }
   Result<void> OpenURL(const std::string& address);
+  // The program's facts, with the platform the page words itself for and the storage folder.
+  AppInfo GetAppInfo();
+  std::string GetDefaultIcon();
+  Result<std::string> GetBattleNetClientIcon();
 
   // The display icon of a workspace: its first resolvable game step's, else its stored one.
   std::string workspaceIcon(const Workspace& workspace);
