@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/config/workspace_files.h"
-#include "app/core/framework.h"
 #include "app/services/backup.h"
+#include "app/services/framework.h"
 #include "fuzz/support/check.h"
 #include "fuzz/support/temp_folder.h"
 

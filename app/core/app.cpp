@@ -1,5 +1,7 @@
 #include "app/core/app.h"
 
+#include <functional>
+
 #include "base/text.h"
 
 namespace vh {
@@ -19,6 +21,10 @@ App::App(os::Platform platform, ConfigPaths paths)
               }) {}
 
 void App::shutdown() {
+  // Start-up sees the request at its next step; holding its lock means it has finished or
+  // stopped, and nothing it would start can begin after this point.
+  stopRequested_.store(true, std::memory_order_release);
+  std::lock_guard startupDone(startupMu_);
   focusWatcher_.stop();
   hotkeys_.unregisterAll();
   activations_.wait();
@@ -29,6 +35,8 @@ void App::shutdown() {
 }
 
 void App::startup(Framework& framework, Tray* tray) {
+  std::lock_guard running(startupMu_);
+  if (stopRequested()) return;
   framework_.store(&framework, std::memory_order_release);
   tray_.store(tray, std::memory_order_release);
   manager_.SetOnLog([&framework](const std::string& line) {
@@ -38,16 +46,25 @@ void App::startup(Framework& framework, Tray* tray) {
   if (std::string limits = platform_.desktop.placementLimits(); !limits.empty())
     log("[SYSTEM] " + limits);
 
-  restoreWindowGeometry(framework);
-  (void)ensureConfigDirs();
-  registerStoredHotkeys();
-
-  startAutoStartTasks();
-  focusWatcher_.start(platform_.clock, 3s, [this] { focusTriggerTick(); });
-  if (tray != nullptr) {
-    tray->setup();
-    // The menu speaks the current language from the start (this may detect and store one).
-    tray->relabel(GetLocale());
+  // A shutdown asked for meanwhile stops the sequence before its next step.
+  const std::function<void()> steps[] = {
+      [&] { restoreWindowGeometry(framework); },
+      [&] {
+        (void)ensureConfigDirs();
+        registerStoredHotkeys();
+      },
+      [&] { startAutoStartTasks(); },
+      [&] { focusWatcher_.start(platform_.clock, 3s, [this] { focusTriggerTick(); }); },
+      [&] {
+        if (tray == nullptr) return;
+        tray->setup();
+        // The menu speaks the current language from the start (this may detect and store one).
+        tray->relabel(GetLocale());
+      },
+  };
+  for (const auto& step : steps) {
+    if (stopRequested()) return;
+    step();
   }
 }
 

@@ -15,12 +15,14 @@
 #include "app/config/config_paths.h"
 #include "app/config/settings.h"
 #include "app/core/bound_operations.h"
-#include "app/core/framework.h"
 #include "app/core/tray.h"
+#include "app/services/app_info.h"
 #include "app/services/backup.h"
 #include "app/services/docker.h"
+#include "app/services/framework.h"
 #include "app/services/hotkey_manager.h"
 #include "app/services/locale_resolver.h"
+#include "app/services/sign_in_start.h"
 #include "app/services/system_stats.h"
 #include "app/services/templates.h"
 #include "base/periodic_task.h"
@@ -40,14 +42,18 @@ class App {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
-  // Runs the start-up sequence once the window exists; the framework calls it in a task of its
-  // own. `tray` may be null when the desktop has none.
+  // Runs the start-up sequence once the window exists; the host calls it on a thread it owns
+  // and joins. `tray` may be null when the desktop has none. After shutdown it does nothing.
   void startup(Framework& framework, Tray* tray = nullptr);
   // The framework's before-close handler: saves the window geometry. The close may proceed.
   void beforeClose() { SaveWindowState(); }
-  // Stops the focus-trigger watcher, removes the hotkeys, waits for running activations and
-  // detaches the framework. Call it before the framework goes away; the destructor calls it too.
+  // Waits for a running start-up to finish or stop at its next step, then stops the
+  // focus-trigger watcher, removes the hotkeys, waits for running activations and start-up
+  // tasks, and detaches the framework. Call it from any thread but start-up's, before the
+  // framework goes away; the destructor calls it too.
   void shutdown();
+  // Whether shutdown has been asked for: start-up checks it before each of its steps.
+  bool stopRequested() const { return stopRequested_.load(std::memory_order_acquire); }
 
   // Every operation the page may call, by name.
   OperationTable operations();
@@ -96,6 +102,10 @@ class App {
   }
   std::string CheckDockerStatus() { return docker_.CheckDockerStatus(); }
   Result<void> OpenURL(const std::string& address);
+  // The program's facts, with the platform the page words itself for and the storage folder.
+  AppInfo GetAppInfo();
+  std::string GetDefaultIcon();
+  Result<std::string> GetBattleNetClientIcon();
 
   // The display icon of a workspace: its first resolvable game step's, else its stored one.
   std::string workspaceIcon(const Workspace& workspace);
@@ -143,6 +153,9 @@ class App {
   std::atomic<Framework*> framework_{nullptr};
   std::atomic<Tray*> tray_{nullptr};
   std::mutex settingsMu_;
+  // Held by start-up while it runs; shutdown takes it to wait for start-up's end.
+  std::mutex startupMu_;
+  std::atomic<bool> stopRequested_{false};
   PeriodicTask focusWatcher_;
   TaskGroup activations_;
   TaskGroup startupTasks_;

@@ -1,7 +1,9 @@
-// Backup, templates and the browser as App offers them: the services get the folders, the
-// hotkey registration and the log from App, and the window from start-up.
+// Backup, templates, the browser, the program's facts and the badges as App offers them: the
+// services get the folders, the hotkey registration and the log from App, and the window from
+// start-up.
 
 #include "app/core/app.h"
+#include "app/services/badges.h"
 #include "app/services/open_url.h"
 
 namespace vh {
@@ -63,6 +65,21 @@ Result<void> App::OpenURL(const std::string& address) {
   Framework* framework = this->framework();
   if (framework == nullptr) return {};
   return vh::OpenURL(*framework, address);
+}
+
+AppInfo App::GetAppInfo() {
+  AppInfo info = vh::GetAppInfo(platform_.processes);
+  info.Platform = std::string(hostPlatform());
+  if (auto folder = paths_.workspacesDir()) info.StorageFolder = (*folder / "").string();
+  return info;
+}
+
+std::string App::GetDefaultIcon() {
+  return defaultIconDataUri();
+}
+
+Result<std::string> App::GetBattleNetClientIcon() {
+  return battleNetClientIcon(platform_.icons, platform_.conventions.battleNetLauncherPaths());
 }
 
 }  // namespace vh

@@ -5,7 +5,7 @@
 
 #include <gtk/gtk.h>
 
-#include "app/core/framework.h"
+#include "app/services/framework.h"
 
 namespace vh::gtk {
 

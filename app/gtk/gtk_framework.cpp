@@ -1,7 +1,5 @@
 #include "app/gtk/gtk_framework.h"
 
-#include <thread>
-
 #include "app/gtk/app_icon.h"
 #include "app/gtk/downloads.h"
 #include "app/gtk/file_dialogs.h"
@@ -36,7 +34,9 @@ GdkMonitor* primaryMonitor(GdkDisplay* display) {
 
 GtkFramework::GtkFramework(FrameworkOptions options) : options_(options) {}
 
-GtkFramework::~GtkFramework() = default;
+GtkFramework::~GtkFramework() {
+  if (starting_.joinable()) starting_.join();
+}
 
 Result<void> GtkFramework::run(const OperationTable& operations,
                                std::function<void(Framework&)> startup,
@@ -57,11 +57,10 @@ Result<void> GtkFramework::run(const OperationTable& operations,
   } else {
     gtk_widget_show_all(GTK_WIDGET(window_));
   }
-  if (startup) {
-    std::thread([this, startup = std::move(startup)] { startup(*this); }).detach();
-  }
+  if (startup) starting_ = std::thread([this, startup = std::move(startup)] { startup(*this); });
   gtk_main();
   markMainLoopEnded();
+  if (starting_.joinable()) starting_.join();
   return {};
 }
 
@@ -97,10 +96,9 @@ Result<void> GtkFramework::buildWindow(const OperationTable& operations) {
   bridge_->attach(view_, webkit_web_view_get_user_content_manager(view_));
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   allowResizingFromEdges(window_, GTK_WIDGET(view_));
-  saveDownloadsThroughDialog(webkit_web_view_get_context(view_), window_,
-                             [this](const std::string& line) {
-                               emitEvent("backend_log", json::Value(line));
-                             });
+  saveDownloadsThroughDialog(
+      webkit_web_view_get_context(view_), window_,
+      [this](const std::string& line) { emitEvent("backend_log", json::Value(line)); });
   manual_ = std::make_unique<ManualWindow>([this](const std::string& url) { openInBrowser(url); });
   centreOnPrimary();
   return {};

@@ -7,13 +7,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include "app/core/bound_operations.h"
-#include "app/core/framework.h"
+#include "app/services/framework.h"
 #include "base/error.h"
 
 namespace vh::gtk {
@@ -34,8 +35,9 @@ class GtkFramework final : public Framework {
   explicit GtkFramework(FrameworkOptions options = {});
   ~GtkFramework() override;
 
-  // Opens the window, starts loading the page, calls startup in a task of its own and runs the
-  // GTK loop until the program quits. Fails when the display or the web view cannot be had.
+  // Opens the window, starts loading the page, calls startup on a thread of its own and runs the
+  // GTK loop until the program quits; returns once start-up has returned too (window calls made
+  // after the loop ended give up at once). Fails when the display or the web view cannot be had.
   Result<void> run(const OperationTable& operations, std::function<void(Framework&)> startup,
                    std::function<void()> beforeClose);
 
@@ -72,6 +74,7 @@ class GtkFramework final : public Framework {
   WebKitWebView* view_ = nullptr;
   std::atomic<bool> closing_{false};
   std::optional<std::pair<int, int>> requestedSize_;  // GTK thread only
+  std::thread starting_;  // runs the start-up handed to run, joined before run returns
 };
 
 }  // namespace vh::gtk

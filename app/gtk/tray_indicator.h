@@ -10,9 +10,9 @@
 
 #include <gtk/gtk.h>
 
-#include "app/core/framework.h"
 #include "app/core/tray.h"
 #include "app/page/tray_texts.h"
+#include "app/services/framework.h"
 
 namespace vh::gtk {
 

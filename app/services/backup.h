@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/framework.h"
+#include "app/services/framework.h"
 #include "app/services/service_deps.h"
 #include "base/error.h"
 #include "engine/document/workspace.h"

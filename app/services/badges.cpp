@@ -1,19 +1,19 @@
 #include "app/services/badges.h"
 
+#include "base/embedded_files.h"
 #include "games/battlenet.h"
 #include "games/data_uri.h"
 
 namespace vh {
 
 namespace resources {
-extern const unsigned char defaultBadgePng[];
-extern const std::size_t defaultBadgePngSize;
+// services/resources/*.png, embedded by the build.
+std::span<const EmbeddedFile> badgeFiles();
 }  // namespace resources
 
 const std::string& defaultIconDataUri() {
   static const std::string uri = games::dataUri(
-      "image/png", std::string_view(reinterpret_cast<const char*>(resources::defaultBadgePng),
-                                    resources::defaultBadgePngSize));
+      "image/png", findEmbeddedFile(resources::badgeFiles(), "/vornhall_badge.png").value());
   return uri;
 }
 

@@ -125,16 +125,4 @@ void runDockerAutoStart(DockerStatusChecker& status, os::Processes& processes,
   write(log, "[SYSTEM] Auto-start Docker is enabled. Docker services are already running.");
 }
 
-void runAutoStartSync(os::Shell& shell, os::Processes& processes, bool autoStartApp,
-                      const LogFunction& log) {
-  std::string executable = processes.ownExecutablePath();
-  if (executable.empty()) return;
-  if (auto synced = shell.SetAutoStart(autoStartApp, executable); !synced) {
-    write(log,
-          fmt::format("[ERROR] Failed to sync auto-start registry on startup: {}", synced.error()));
-    return;
-  }
-  if (autoStartApp) write(log, "[SYSTEM] Auto-start Vornhall is enabled and verified in registry.");
-}
-
 }  // namespace vh

@@ -1,6 +1,6 @@
 #pragma once
-// Starting Docker Desktop, asking whether the Docker engine runs, and the two one-shot start-up
-// tasks that apply the auto-start settings.
+// Starting Docker Desktop, asking whether the Docker engine runs, and the start-up task that
+// starts Docker Desktop when its auto-start setting is on.
 
 #include <chrono>
 #include <functional>
@@ -11,7 +11,6 @@
 
 #include "app/services/service_deps.h"
 #include "os/processes.h"
-#include "os/shell.h"
 
 namespace vh {
 
@@ -59,10 +58,5 @@ class DockerStatusChecker {
 // already runs.
 void runDockerAutoStart(DockerStatusChecker& status, os::Processes& processes,
                         const LogFunction& log, const os::StartOptions& start);
-
-// The start-up task that writes (or removes) the sign-in start entry for the running executable,
-// so the entry always names its current path.
-void runAutoStartSync(os::Shell& shell, os::Processes& processes, bool autoStartApp,
-                      const LogFunction& log);
 
 }  // namespace vh

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/core/framework.h"
+#include "app/services/framework.h"
 #include "base/error.h"
 
 namespace vh {

@@ -1,6 +1,9 @@
 #pragma once
 // The built-in templates of each platform: their cards and workspace documents, in list order,
-// each document exactly as it is written to disk.
+// each document exactly as it is written to disk (two-space indentation, "&" written as \u0026
+// like every document the program writes). They live as files in app/services/templates/, which
+// the build embeds. Paths under /home/developer are example data, like the Windows set's
+// C:\Users\Developer; Linux shell commands use ~ so they run in the user's own folders.
 
 #include <span>
 #include <string_view>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/framework.h"
+#include "app/services/framework.h"
 
 namespace vh::testhost {
 

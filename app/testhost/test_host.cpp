@@ -56,8 +56,11 @@ int runTestHost(os::Platform platform) {
   }
   std::printf("vornhall-testhost listening on %s\n", server.address().c_str());
   std::fflush(stdout);
-  std::thread([&] { app.startup(framework, nullptr); }).detach();
+  std::thread starting([&] { app.startup(framework, nullptr); });
   server.run();
+  // The server stopped: start-up is waited for (or stopped) before the App goes.
+  app.shutdown();
+  starting.join();
   return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "app/windows/single_instance.h"
 #include "app/windows/standard_output.h"
 #include "app/windows/windows_framework.h"
+#include "base/tasks.h"
 #include "base/text.h"
 #include "os/windows/wide_text.h"
 #include "os/windows/windows_platform.h"
@@ -72,12 +73,13 @@ int print(const Answer& answer) {
   return answer.exitStatus;
 }
 
-// Commands that take a while (an activation, a teardown) run beside the message loop; `reply`
-// gets the answer.
-void answerLater(vh::App& app, Command command, std::function<void(const Answer&)> reply) {
-  std::thread([&app, command, reply = std::move(reply)] {
+// Commands that take a while (an activation, a teardown) run beside the message loop, in tasks
+// the program waits for before it ends; `reply` gets the answer.
+void answerLater(vh::TaskGroup& answers, vh::App& app, Command command,
+                 std::function<void(const Answer&)> reply) {
+  answers.start([&app, command, reply = std::move(reply)] {
     reply(vh::cli::runCommand(app, command, textsOf(app)));
-  }).detach();
+  });
 }
 
 // The manual is a page file too, served with the same token.
@@ -157,24 +159,26 @@ int runProgram(vh::App& app, vh::windows::SingleInstance& instance, const Option
        .exit = [&] { PostThreadMessageW(mainThread, WM_QUIT, 0, 0); }},
       catalogues(), menuPrinter(options.noBrowser));
 
+  vh::TaskGroup answers;
   instance.listen(
       [&](const std::vector<std::string>& words, vh::windows::SingleInstance::Reply reply) {
         Command handed = vh::cli::parseCommandLine(words, textsOf(app));
-        if (vh::cli::needsRunningProgram(handed.kind)) return answerLater(app, handed, reply);
+        if (vh::cli::needsRunningProgram(handed.kind))
+          return answerLater(answers, app, handed, reply);
         if (handed.kind == CommandKind::Open) window->show();
         // Help, version and mistakes were answered by the start that handed over.
         reply({});
       });
-  std::thread([&] {
+  std::thread starting([&] {
     app.startup(*framework, &tray);
     PostThreadMessageW(mainThread, startedMessage, 0, 0);
-  }).detach();
+  });
 
   SetTimer(nullptr, 0, timerPeriodMs, nullptr);
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (message.hwnd == nullptr && message.message == startedMessage) {
       if (command.kind == CommandKind::Open) window->show();
-      if (command.kind == CommandKind::Activate) answerLater(app, command, print);
+      if (command.kind == CommandKind::Activate) answerLater(answers, app, command, print);
       continue;
     }
     if (message.hwnd == nullptr && message.message == WM_TIMER) {
@@ -186,11 +190,15 @@ int runProgram(vh::App& app, vh::windows::SingleInstance& instance, const Option
   }
 
   // Exit from the tray: the geometry is saved, the page window goes with the program, and the
-  // process ends; the active workspace's programs keep running.
+  // process ends once start-up and the commands being answered are done; the active workspace's
+  // programs keep running.
   app.beforeClose();
   window->close();
   server.stop();
   serving.join();
+  answers.wait();
+  app.shutdown();
+  starting.join();
   std::fflush(stdout);
   std::fflush(stderr);
   std::_Exit(0);

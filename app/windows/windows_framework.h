@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/core/framework.h"
+#include "app/services/framework.h"
 #include "app/windows/page_window.h"
 
 namespace vh::windows {

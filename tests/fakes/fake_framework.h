@@ -1,12 +1,13 @@
 #pragma once
 // A window framework that records what the host asks of it and answers dialogs from a script.
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/core/framework.h"
+#include "app/services/framework.h"
 
 namespace vh::testing {
 
@@ -31,6 +32,12 @@ class FakeFramework final : public Framework {
   void answerOpenDialog(std::string path) {
     std::lock_guard lock(mu_);
     openAnswer_ = std::move(path);
+  }
+  // Runs before every window call is recorded, on the caller's thread (a slow window: the hook
+  // may block).
+  void beforeWindowCalls(std::function<void()> hook) {
+    std::lock_guard lock(mu_);
+    beforeWindowCall_ = std::move(hook);
   }
 
   // Observations.
@@ -103,6 +110,12 @@ class FakeFramework final : public Framework {
 
  private:
   void record(std::string call) {
+    std::function<void()> hook;
+    {
+      std::lock_guard lock(mu_);
+      hook = beforeWindowCall_;
+    }
+    if (hook) hook();
     std::lock_guard lock(mu_);
     windowCalls_.push_back(std::move(call));
   }
@@ -114,6 +127,7 @@ class FakeFramework final : public Framework {
   std::vector<std::string> windowCalls_;
   std::vector<DialogOptions> dialogs_;
   std::vector<std::string> urls_;
+  std::function<void()> beforeWindowCall_;
 };
 
 }  // namespace vh::testing

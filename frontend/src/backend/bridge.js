@@ -17,6 +17,8 @@ export const BOUND_OPERATIONS = {
   saveSettings: 'SaveSettings',
   getLocale: 'GetLocale',
   setLocale: 'SetLocale',
+  // The hosts save the window's place themselves when it closes; the page may ask too.
+  saveWindowState: 'SaveWindowState',
   getSystemStats: 'GetSystemStats',
   checkDockerStatus: 'CheckDockerStatus',
   startDocker: 'StartDocker',

@@ -182,6 +182,8 @@ export function createSimulator(emit = () => {}) {
       if (!isSupportedLanguage(code)) throw new Error(`Unsupported locale: ${code}`);
       settings.locale = code;
     },
+    // The simulator has no window of its own to remember.
+    saveWindowState: async () => {},
     getAppInfo: async () => ({ version: '0.0.1.1', build: '20260525115052' }),
     captureCurrentLayout: async () => structuredClone(SAMPLE_CAPTURE),
     getBattleNetClientIcon: async () => BATTLE_NET_CLIENT_ICON,

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <atomic>
+#include <future>
+#include <thread>
 
 #include "tests/unit/app/core/app_fixture.h"
 
@@ -6,6 +9,12 @@ namespace vh {
 namespace {
 
 using testing::writeText;
+
+struct RecordingTray : Tray {
+  std::vector<std::string> calls;
+  void setup() override { calls.push_back("setup"); }
+  void relabel(const std::string& tag) override { calls.push_back(tag); }
+};
 
 class StartupTest : public testing::AppTest {
  protected:
@@ -23,11 +32,7 @@ class StartupTest : public testing::AppTest {
 };
 
 TEST_F(StartupTest, FirstRunCreatesTheFolderAndLeavesTheWindowAlone) {
-  struct RecordingTray : Tray {
-    std::vector<std::string> calls;
-    void setup() override { calls.push_back("setup"); }
-    void relabel(const std::string& tag) override { calls.push_back(tag); }
-  } tray;
+  RecordingTray tray;
   fakes.shell.setLocale(std::string("nl-NL"));
   app.startup(framework, &tray);
   EXPECT_TRUE(fs::is_directory(workspacesDir()));
@@ -119,6 +124,51 @@ TEST_F(StartupTest, EngineLinesReachThePageAsEvents) {
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[1].name, "backend_log");
   EXPECT_EQ(events[1].data, "[SYSTEM] hello");
+}
+
+// The host runs start-up on a thread of its own; a shutdown meanwhile waits for it, and start-up
+// stops before its next step instead of registering hotkeys or starting the watcher after it.
+TEST_F(StartupTest, ShutdownDuringASlowStartUpWaitsForItAndStopsItsRemainingSteps) {
+  RecordingTray tray;
+  ASSERT_TRUE(app.ensureConfigDirs());
+  writeText(workspacesDir() / "a.json",
+            R"({"workspace_id": "a", "name": "First", "hotkey": "Ctrl+Alt+1"})");
+  fakes.desktop.setMonitors({{0, 0, 1920, 1080, true}});
+  savedGeometry(10, 10, 1200, 800);
+  std::promise<void> windowReached, windowFreed;
+  std::shared_future<void> freed = windowFreed.get_future().share();
+  std::atomic<int> windowCalls{0};
+  framework.beforeWindowCalls([&] {
+    if (windowCalls++ > 0) return;
+    windowReached.set_value();
+    freed.wait();
+  });
+
+  std::thread starting([&] { app.startup(framework, &tray); });
+  windowReached.get_future().wait();
+  std::atomic<bool> shutDown{false};
+  std::thread stopping([&] {
+    app.shutdown();
+    shutDown = true;
+  });
+  ASSERT_TRUE(testing::eventually([&] { return app.stopRequested(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(shutDown) << "shutdown returned while start-up was still placing the window";
+  windowFreed.set_value();
+  stopping.join();
+  starting.join();
+
+  EXPECT_TRUE(shutDown);
+  // The step that was running finished; none after it began.
+  EXPECT_EQ(framework.windowCalls(), (std::vector<std::string>{"size 1200x800", "position 10,10"}));
+  EXPECT_FALSE(app.hotkeys().isRegistered("a"));
+  EXPECT_EQ(fakes.hotkeys.activeCount(), 0u);
+  EXPECT_TRUE(tray.calls.empty());
+  EXPECT_TRUE(fakes.shell.autoStarts().empty());
+  // A start-up asked for after shutdown does nothing.
+  testing::FakeFramework late;
+  app.startup(late);
+  EXPECT_TRUE(late.events().empty());
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ namespace vh {
 namespace {
 
 using testing::FakeProcesses;
-using testing::FakeShell;
 using testing::LogCollector;
 using testing::ProgramScript;
 using testing::TempFolder;
@@ -250,26 +249,6 @@ TEST(DockerTest, AutoStartStartsDockerDesktopOnlyWhenTheEngineIsDown) {
             (std::vector<std::string>{kAttempt,
                                       "[ERROR] Docker Desktop not found at standard path: "
                                       "/nonexistent/docker-desktop"}));
-}
-
-TEST(DockerTest, AutoStartSyncWritesTheEntryForTheRunningExecutable) {
-  FakeProcesses processes;
-  FakeShell shell;
-  LogCollector on, off, refused;
-  runAutoStartSync(shell, processes, true, on.sink());
-  runAutoStartSync(shell, processes, false, off.sink());
-  EXPECT_EQ(shell.autoStarts(),
-            (std::vector<std::pair<bool, std::string>>{{true, "/opt/vornhall/vornhall"},
-                                                       {false, "/opt/vornhall/vornhall"}}));
-  EXPECT_EQ(on.lines(), std::vector<std::string>{
-                            "[SYSTEM] Auto-start Vornhall is enabled and verified in registry."});
-  EXPECT_TRUE(off.lines().empty());
-
-  shell.failAutoStart("permission denied");
-  runAutoStartSync(shell, processes, true, refused.sink());
-  EXPECT_EQ(refused.lines(),
-            std::vector<std::string>{
-                "[ERROR] Failed to sync auto-start registry on startup: permission denied"});
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // What the host needs from the desktop window framework: window geometry and state, events to
-// the page, file dialogs and the default browser. The GTK host, the test host and unit-test
-// fakes implement it.
+// the page, file dialogs and the default browser. The GTK host, the Windows program, the test
+// host and unit-test fakes implement it; it lives beside the services because backup and
+// opening an address use its dialogs and browser, and App hands it to them.
 
 #include <optional>
 #include <string>
