@@ -10,6 +10,11 @@ Command invalid(std::string problem) {
   return {.kind = CommandKind::Invalid, .problem = std::move(problem)};
 }
 
+// Where the operands after the command word start: "--" lets one that starts with a dash through.
+size_t operandsStart(const std::vector<std::string>& words) {
+  return words.size() > 1 && words[1] == "--" ? 2 : 1;
+}
+
 Command unexpectedWord(const std::string& word, const Translate& translate) {
   return invalid(fillPlaceholders(
       translate("cli.error.unexpected", "Unexpected argument: {{word}}. See vornhall --help."),
@@ -63,14 +68,19 @@ Command parseCommandLine(const std::vector<std::string>& words, const Translate&
     return command;
   }
   if (first == "activate") {
-    // "--" lets an id that starts with a dash through.
-    size_t at = 1;
-    if (at < words.size() && words[at] == "--") ++at;
+    size_t at = operandsStart(words);
     if (at >= words.size() || words[at].empty())
       return invalid(
           translate("cli.error.missing_id", "activate needs a workspace id. See vornhall list."));
     if (at + 1 < words.size()) return unexpectedWord(words[at + 1], translate);
     return {.kind = CommandKind::Activate, .workspaceId = words[at]};
+  }
+  if (first == "validate") {
+    size_t at = operandsStart(words);
+    if (at >= words.size())
+      return invalid(translate("cli.error.missing_file",
+                               "validate needs at least one workspace file. See vornhall --help."));
+    return {.kind = CommandKind::Validate, .files = {words.begin() + at, words.end()}};
   }
   return invalid(fillPlaceholders(
       translate("cli.error.unknown_command", "Unknown command: {{word}}. See vornhall --help."),
@@ -83,18 +93,20 @@ bool needsRunningProgram(CommandKind kind) {
 }
 
 std::string helpText(const Translate& translate) {
-  return translate("cli.help",
-                   "Usage: vornhall [command]\n"
-                   "\n"
-                   "Without a command, opens the window (or shows the one already open).\n"
-                   "\n"
-                   "Commands:\n"
-                   "  activate <id>   activate the workspace with this id\n"
-                   "  teardown        tear down the active workspace\n"
-                   "  list [--json]   list the workspaces: id, name, hotkey, which one is active\n"
-                   "  --tray          start in the tray without opening the window\n"
-                   "  --version       print the version\n"
-                   "  --help          print this help\n");
+  return translate(
+      "cli.help",
+      "Usage: vornhall [command]\n"
+      "\n"
+      "Without a command, opens the window (or shows the one already open).\n"
+      "\n"
+      "Commands:\n"
+      "  activate <id>       activate the workspace with this id\n"
+      "  teardown            tear down the active workspace\n"
+      "  list [--json]       list the workspaces: id, name, hotkey, which one is active\n"
+      "  validate <file>...  check workspace files; needs no running program\n"
+      "  --tray              start in the tray without opening the window\n"
+      "  --version           print the version\n"
+      "  --help              print this help\n");
 }
 
 std::string versionText(std::string_view version, std::string_view build) {

@@ -15,6 +15,7 @@ enum class CommandKind {
   Activate,  // activate <id>
   Teardown,  // teardown
   List,      // list [--json]
+  Validate,  // validate FILE...
   Version,   // --version
   Help,      // --help
   Invalid,   // anything else; `problem` says what
@@ -22,9 +23,10 @@ enum class CommandKind {
 
 struct Command {
   CommandKind kind = CommandKind::Open;
-  std::string workspaceId{};  // Activate
-  bool json = false;          // List
-  std::string problem{};      // Invalid: the text to show
+  std::string workspaceId{};         // Activate
+  bool json = false;                 // List
+  std::vector<std::string> files{};  // Validate
+  std::string problem{};             // Invalid: the text to show
 };
 
 // A catalogue text by key, with the English text to use where the catalogue has none.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/cli/validate_command.h"
 #include "app/services/app_info.h"
 #include "base/json.h"
 
@@ -129,7 +130,7 @@ std::optional<Answer> activationRefusal(App& app, const std::string& id,
 
 bool answeredWhereStarted(const Command& command) {
   return command.kind == CommandKind::Help || command.kind == CommandKind::Version ||
-         command.kind == CommandKind::Invalid;
+         command.kind == CommandKind::Validate || command.kind == CommandKind::Invalid;
 }
 
 Answer runCommand(App& app, const Command& command, const Translate& translate) {
@@ -140,6 +141,8 @@ Answer runCommand(App& app, const Command& command, const Translate& translate) 
       return teardown(app, translate);
     case CommandKind::List:
       return list(app, command.json, translate);
+    case CommandKind::Validate:
+      return validateWorkspaceFiles(command.files, translate);
     case CommandKind::Invalid:
       return failure(command.problem, 2);
     case CommandKind::Help:

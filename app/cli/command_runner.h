@@ -10,8 +10,8 @@ namespace vh::cli {
 
 Answer runCommand(App& app, const Command& command, const Translate& translate);
 
-// Help, the version and a command line that does not read are answered by the process that was
-// started, whether or not a program already runs.
+// Help, the version, validating files and a command line that does not read are answered by
+// the process that was started, whether or not a program already runs.
 bool answeredWhereStarted(const Command& command);
 
 // Why activating the id would fail at once (an unknown id, a file that does not load), or

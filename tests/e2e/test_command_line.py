@@ -170,6 +170,20 @@ class ActivationFromATerminal(unittest.TestCase):
         self.assertIn('invalid workspace id "a/b"', refused.stderr)
         self.assertEqual(self.session.run(PROGRAM, "launch").returncode, 2)
 
+    def test_4a_validate_is_answered_by_the_start_itself_while_the_program_runs(self):
+        # A relative name, from a folder the running program does not work in: only the start
+        # that was given it can find the file.
+        folder = os.path.join(self.session.home, "elsewhere")
+        write_json(os.path.join(folder, "term.json"), terminal_workspace("term", TERMINAL_TITLE))
+        owner = self.session.owner_pid()
+        result = subprocess.run([PROGRAM, "validate", "term.json"], cwd=folder,
+                                env={**self.session.desktop.env, **self.session.env},
+                                capture_output=True, text=True, timeout=60)
+        self.assertEqual((result.returncode, result.stdout), (0, "term.json: valid (workspace term)\n"),
+                         result.stderr)
+        self.assertEqual(self.session.owner_pid(), owner)
+        self.assertEqual(self.session.programs(PROGRAM), [owner])
+
     def test_5_teardown_ends_what_the_activation_started(self):
         terminal = self.session.desktop.find_window(TERMINAL_TITLE)
         terminal_pid = window_pid(self.session.desktop, terminal)

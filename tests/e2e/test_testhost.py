@@ -12,6 +12,7 @@ import unittest
 from bridge_mix import Client, run_calls
 from desktop import Desktop, temporary_home
 from harness import TESTHOST, require
+from workspace_schema import schema_problems
 
 LINE = re.compile(r"^vornhall-testhost listening on http://127\.0\.0\.1:(\d+)/\?token=([0-9a-f]{32})\n$")
 
@@ -77,6 +78,15 @@ class TestHost(unittest.TestCase):
         response, content = self.request("POST", "/call/GetLocale", '{"not": "an array"}')
         self.assertEqual(response.status, 400)
         self.assertIn("error", json.loads(content))
+
+    def test_every_template_is_a_document_the_schema_accepts(self):
+        status, answer = self.call("GetTemplates")
+        self.assertEqual(status, 200)
+        templates = answer["result"]
+        self.assertTrue(templates)
+        documents = [json.loads(template["content"]) for template in templates]
+        for template, problems in zip(templates, schema_problems(documents)):
+            self.assertEqual(problems, [], template["id"])
 
     def test_requests_without_the_right_token_are_refused(self):
         wrong = "0" * 32

@@ -18,8 +18,8 @@ const PRODUCT_KEYS = [
 ];
 
 describe('language catalogues', () => {
-  it('English holds the 223 keys of the page, their 6 Linux wordings and 16 of the command line and launchers', () => {
-    expect(englishKeys).toHaveLength(245);
+  it('English holds the 223 keys of the page, their 6 Linux wordings and 18 of the command line and launchers', () => {
+    expect(englishKeys).toHaveLength(247);
   });
 
   describe.each(LANGUAGES.map(({ code }) => code))('%s', (code) => {

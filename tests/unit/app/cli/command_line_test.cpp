@@ -33,6 +33,7 @@ TEST(CommandLineTest, WordsSelectTheirCommand) {
       {{"activate", "my work"}, CommandKind::Activate, "my work", false},
       // An id that looks like an option passes after "--".
       {{"activate", "--", "--odd"}, CommandKind::Activate, "--odd", false},
+      {{"validate", "a.json"}, CommandKind::Validate, "", false},
   };
   for (const Case& c : cases) {
     Command command = parse(c.words);
@@ -41,6 +42,14 @@ TEST(CommandLineTest, WordsSelectTheirCommand) {
     EXPECT_EQ(command.workspaceId, c.id);
     EXPECT_EQ(command.json, c.json);
   }
+}
+
+TEST(CommandLineTest, ValidateTakesEveryWordAfterItAsAFile) {
+  EXPECT_EQ(parse({"validate", "a.json", "b c.json"}).files,
+            (std::vector<std::string>{"a.json", "b c.json"}));
+  // A file whose name looks like an option passes after "--".
+  EXPECT_EQ(parse({"validate", "--", "--odd.json", "--"}).files,
+            (std::vector<std::string>{"--odd.json", "--"}));
 }
 
 TEST(CommandLineTest, MistakesAreInvalidWithATextNamingTheWord) {
@@ -56,6 +65,8 @@ TEST(CommandLineTest, MistakesAreInvalidWithATextNamingTheWord) {
       {{"list", "--yaml"}, "Unexpected argument: --yaml. See vornhall --help."},
       {{"teardown", "now"}, "Unexpected argument: now. See vornhall --help."},
       {{"--version", "--help"}, "Unexpected argument: --help. See vornhall --help."},
+      {{"validate"}, "validate needs at least one workspace file. See vornhall --help."},
+      {{"validate", "--"}, "validate needs at least one workspace file. See vornhall --help."},
   };
   for (const Case& c : cases) {
     Command command = parse(c.words);
@@ -84,6 +95,7 @@ TEST(CommandLineTest, OnlyWorkspaceCommandsNeedTheRunningProgram) {
   EXPECT_TRUE(needsRunningProgram(CommandKind::Teardown));
   EXPECT_TRUE(needsRunningProgram(CommandKind::List));
   EXPECT_FALSE(needsRunningProgram(CommandKind::Version));
+  EXPECT_FALSE(needsRunningProgram(CommandKind::Validate));
   EXPECT_FALSE(needsRunningProgram(CommandKind::Open));
 }
 

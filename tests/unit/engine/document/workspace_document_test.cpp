@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/document/validation.h"
 #include "engine/document/workspace.h"
 
 namespace fs = std::filesystem;
@@ -214,6 +215,25 @@ TEST(WorkspaceValidateTest, FirstFailureInCheckOrder) {
   }
 }
 
+TEST(WorkspaceValidateTest, EveryProblemNamesItsFieldAndTheFirstIsValidatesMessage) {
+  auto ws = decodeWorkspace(R"({"name": "",
+    "launch_sequence": [{"step": 1, "type": "url"}, {"step": 0, "type": "application"}],
+    "teardown_sequence": [{"type": "command"}, {"type": ""}, {"type": "kill_process"}]})");
+  ASSERT_TRUE(ws);
+  const std::vector<DocumentProblem> expected = {
+      {"workspace_id", "workspace_id cannot be empty"},
+      {"name", "workspace name cannot be empty"},
+      {"launch_sequence[1].step", "launch step sequence number must be greater than zero"},
+      {"launch_sequence[1].executable", "launch step executable cannot be empty"},
+      {"teardown_sequence[0].executable", "teardown command executable cannot be empty"},
+      {"teardown_sequence[1].type", "teardown step type cannot be empty"},
+      {"teardown_sequence[2].process_name", "teardown kill_process process_name cannot be empty"},
+  };
+  EXPECT_EQ(validationProblems(*ws), expected);
+  EXPECT_EQ(ws->Validate().error().message(), expected.front().message);
+  EXPECT_TRUE(validationProblems(*decodeWorkspace(kExample)).empty());
+}
+
 TEST(WorkspaceValidateTest, WhatIsNotChecked) {
   auto ws = decodeWorkspace(R"({"workspace_id": "w", "name": "n",
     "launch_sequence": [{"step": 1, "type": "url"}, {"step": 1, "type": "teleport", "executable": "x"}],
@@ -248,6 +268,18 @@ TEST_F(LoadWorkspaceFileTest, WrapsEachKindOfFailure) {
   EXPECT_EQ(invalid.error().message(),
             "invalid workspace configuration: workspace name cannot be empty");
   EXPECT_EQ(invalid.error().cause()->message(), "workspace name cannot be empty");
+}
+
+TEST_F(LoadWorkspaceFileTest, ReadingWithoutValidatingKeepsTheLoadersMessages) {
+  auto invalid = readWorkspaceFile(write("invalid.json", R"({"workspace_id": "w"})"));
+  ASSERT_TRUE(invalid) << invalid.error().message();
+  EXPECT_EQ(invalid->WorkspaceID, "w");
+  for (const char* text : {"", "[1]", R"({"name": 3})"}) {
+    fs::path file = write("unreadable.json", text);
+    auto read = readWorkspaceFile(file);
+    ASSERT_FALSE(read) << text;
+    EXPECT_EQ(read.error().message(), LoadWorkspaceFile(file).error().message());
+  }
 }
 
 TEST_F(LoadWorkspaceFileTest, AFileOverTheSizeLimitIsNotRead) {
