@@ -43,13 +43,13 @@ Result<void> place(os::Desktop& desktop, const Placement& p) {
   return desktop.place(p.window, outerOf(p));
 }
 
-// Every visible titled window as "title" (PID: n), front to back, joined by " | ".
+// Every titled window the search looked at as "title" (PID: n), front to back, joined by " | ".
 std::string visibleWindowList(os::Desktop& desktop) {
   std::string list;
-  auto windows = desktop.listWindows(os::WindowListing::complete);
+  auto windows = desktop.listWindows(os::WindowListing::placeable);
   if (!windows) return list;
   for (const auto& window : *windows) {
-    if (window.state != os::WindowState::shown || window.title.empty()) continue;
+    if (window.title.empty()) continue;
     if (!list.empty()) list += " | ";
     list += fmt::format("{} (PID: {})", quote(window.title), window.pid);
   }

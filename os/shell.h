@@ -7,9 +7,6 @@
 
 namespace vh::os {
 
-// The show command ShellExecute's callers pass.
-inline constexpr int SW_SHOW = 5;
-
 class Shell {
  public:
   virtual ~Shell() = default;

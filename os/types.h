@@ -7,7 +7,7 @@
 namespace vh::os {
 
 // A top-level window as its desktop names it, opaque to everything above the desktop: an X11
-// window, an HWND, or a compositor's window id. 0 means none.
+// window, a Win32 window handle, or a compositor's window id. 0 means none.
 using WindowHandle = std::uint64_t;
 // A process id as the system gives it; 0 means none.
 using ProcessId = std::uint32_t;

@@ -88,6 +88,7 @@ Result<Arguments> decodeArguments(std::string_view operation, const json::Value&
     std::get<I>(decoded) = std::move(*value);
   };
   (decodeOne.template operator()<Index>(), ...);
+  (void)decodeOne;  // an operation without arguments expands the fold to nothing
   if (failure) return std::unexpected(*failure);
   return decoded;
 }

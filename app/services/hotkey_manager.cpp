@@ -5,7 +5,8 @@
 namespace vh {
 
 os::Hotkey HotkeySpec::hotkey() const {
-  os::Hotkey hotkey{.key = Key};
+  os::Hotkey hotkey;
+  hotkey.key = Key;
   for (os::HotkeyModifier modifier : Modifiers) hotkey.modifiers |= modifier;
   return hotkey;
 }

@@ -114,7 +114,11 @@ std::vector<ListedWindow> WindowSnapshot::windows() const {
   facts.reserve(order_.size());
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
     const Known& k = known_.at(*it);
-    facts.push_back({.handle = *it, .title = k.title, .pid = k.pid});
+    ListedWindow window;
+    window.handle = *it;
+    window.title = k.title;
+    window.pid = k.pid;
+    facts.push_back(std::move(window));
   }
   return facts;
 }

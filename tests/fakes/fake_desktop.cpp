@@ -146,7 +146,7 @@ Result<std::vector<os::ListedWindow>> FakeDesktop::listWindows(os::WindowListing
     if (listing == os::WindowListing::complete)
       listed.push_back({w.handle, w.title, w.pid, w.state, w.shellWindow, w.rect});
     else if (w.state != os::WindowState::hiddenBySystem)
-      listed.push_back({.handle = w.handle, .title = w.title, .pid = w.pid});
+      listed.push_back({w.handle, w.title, w.pid, os::WindowState::shown, false, {}});
   }
   ++enumerations_;
   return listed;

@@ -53,7 +53,7 @@ class AlignmentTest : public ::testing::Test {
   LogCollector log;
 };
 
-TEST_F(AlignmentTest, PollsEvery200msAndTimesOutAfter15sListingVisibleTitledWindows) {
+TEST_F(AlignmentTest, PollsEvery200msAndTimesOutAfter15sListingTheTitledWindowsItSearched) {
   fakes.desktop.addWindow(FakeWindow{.handle = 1, .title = "Editor", .pid = 7});
   fakes.desktop.addWindow(FakeWindow{
       .handle = 2, .title = "hidden", .pid = 7, .state = os::WindowState::hiddenBySystem});
@@ -71,7 +71,7 @@ TEST_F(AlignmentTest, PollsEvery200msAndTimesOutAfter15sListingVisibleTitledWind
                 "[WorkspaceManager] Async Hook: Polling for window of PID 42 (TitleMatch: \"\")",
                 "[WorkspaceManager] Async Hook: Timeout reached. No window matching PID 42 / "
                 "TitleMatch \"\" found. Current visible windows: \"Editor\" (PID: 7) | "
-                "\"Say \\\"hi\\\"\" (PID: 9)",
+                "\"minimised\" (PID: 7) | \"Say \\\"hi\\\"\" (PID: 9)",
             }));
   EXPECT_TRUE(fakes.desktop.placements().empty());
   EXPECT_TRUE(harness.filedProcessIds("ws").empty());
