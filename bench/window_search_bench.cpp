@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "base/text.h"
-#include "os/linux/desktop.h"
-#include "os/linux/x_connection.h"
+#include "os/linux/x11/desktop.h"
+#include "os/linux/x11/x_connection.h"
 #include "tests/x11/support/x_session.h"
 
 namespace {

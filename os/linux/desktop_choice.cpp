@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "os/linux/desktop.h"
+#include "os/linux/x11/desktop.h"
 #include "os/linux/wayland_session.h"
 
 namespace vh::os {

@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "engine/manager.h"
-#include "os/linux/desktop.h"
-#include "os/linux/health_probes.h"
-#include "os/linux/launch_conventions.h"
-#include "os/linux/processes.h"
-#include "os/linux/shell.h"
+#include "os/linux/x11/desktop.h"
+#include "os/linux/health/health_probes.h"
+#include "os/linux/freedesktop/launch_conventions.h"
+#include "os/linux/process/processes.h"
+#include "os/linux/freedesktop/shell.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/x11/support/x_session.h"
 

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "os/linux/desktop.h"
+#include "os/linux/x11/desktop.h"
 #include "tests/support/listed_window.h"
 #include "tests/x11/support/x_session.h"
 

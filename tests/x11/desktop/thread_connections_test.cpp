@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "os/linux/x_connection.h"
+#include "os/linux/x11/x_connection.h"
 #include "tests/x11/support/x_session.h"
 
 namespace vh::os::x11 {

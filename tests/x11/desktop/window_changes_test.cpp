@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "os/linux/desktop.h"
+#include "os/linux/x11/desktop.h"
 #include "tests/x11/support/x_session.h"
 
 namespace vh::os {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <future>
 
-#include "os/linux/desktop.h"
+#include "os/linux/x11/desktop.h"
 #include "tests/support/listed_window.h"
 #include "tests/x11/support/x_session.h"
 

@@ -11,9 +11,9 @@
 
 #include "base/files.h"
 #include "engine/manager.h"
-#include "os/linux/desktop.h"
-#include "os/linux/launch_conventions.h"
-#include "os/linux/processes.h"
+#include "os/linux/x11/desktop.h"
+#include "os/linux/freedesktop/launch_conventions.h"
+#include "os/linux/process/processes.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/x11/support/x_session.h"
 

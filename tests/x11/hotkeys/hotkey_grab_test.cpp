@@ -5,7 +5,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "os/linux/hotkeys.h"
+#include "os/linux/x11/hotkeys.h"
 #include "tests/x11/support/x_session.h"
 
 namespace vh::os {

@@ -14,7 +14,7 @@
 
 #include "base/files.h"
 #include "os/desktop.h"
-#include "os/linux/shell.h"
+#include "os/linux/freedesktop/shell.h"
 #include "tests/x11/support/child_process.h"
 #include "tests/x11/support/x_session.h"
 

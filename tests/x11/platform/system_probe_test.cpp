@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "os/linux/system_probe.h"
+#include "os/linux/procfs/system_probe.h"
 
 namespace vh::os {
 namespace {

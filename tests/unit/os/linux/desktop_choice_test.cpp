@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "os/linux/desktop.h"
+#include "os/linux/x11/desktop.h"
 #include "os/linux/wayland_session.h"
 
 namespace vh::os {

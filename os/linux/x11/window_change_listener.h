@@ -1,0 +1,69 @@
+#pragma once
+// Notices of the window manager that windows changed, so that a wait for a window ends when
+// one appears instead of at the next poll, and the windows a search reads, kept up to date from
+// the same notices. One connection of its own and one thread that sleeps in poll() between
+// events: nothing runs while the desktop is still.
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "os/linux/x11/window_snapshot.h"
+
+namespace vh::os::x11 {
+
+class WindowChangeListener {
+ public:
+  // Listening has begun when this returns; null when the server cannot be reached.
+  static std::unique_ptr<WindowChangeListener> start(const std::string& displayName);
+  ~WindowChangeListener();
+  WindowChangeListener(const WindowChangeListener&) = delete;
+  WindowChangeListener& operator=(const WindowChangeListener&) = delete;
+
+  // Grows by one or more at every notice: the stacking order changed, a window was mapped or
+  // moved, or a client window's title, state, desktop, owner or frame changed.
+  uint64_t changes();
+  // True as soon as changes() differs from `since`; false after `limit` without a notice.
+  bool waitForChange(uint64_t since, std::chrono::nanoseconds limit);
+
+  // Every managed window front to back, as the server has them now: one round trip makes sure
+  // every notice sent before it has been read (shared by searches made at the same time), then
+  // only what those notices changed is read.
+  // Nothing when the window manager publishes no stacking order.
+  std::optional<std::vector<ListedWindow>> windows();
+  // The owner of a window as last read, without asking the server (a window id is handed out
+  // by the connection of the client that made the window, so its owner never changes); 0 when
+  // the window has not been read.
+  ProcessId knownOwner(Window window);
+
+ private:
+  WindowChangeListener(Display* display, int stopFd);
+  void run();
+  // Reads every event that has arrived, brings the snapshot up to date and counts the notices.
+  // Called with readMu_ held, by the thread or by a search.
+  void absorbEvents();
+  bool isNotice(const XEvent& event) const;
+
+  Display* display_;
+  int stopFd_;
+  Atom state_, desktop_, extents_;
+  std::mutex readMu_;                  // one reader of the connection's events at a time
+  WindowSnapshot snapshot_;            // guarded by readMu_
+  std::atomic<uint64_t> searches_{0};  // searches begun
+  uint64_t syncedFor_ = 0;  // searches begun before the last round trip; guarded by readMu_
+  std::mutex mu_;
+  std::condition_variable changed_;
+  uint64_t changes_ = 0;  // guarded by mu_
+  std::thread thread_;
+};
+
+}  // namespace vh::os::x11
