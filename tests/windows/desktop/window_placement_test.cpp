@@ -10,6 +10,7 @@
 #include "os/windows/system_error.h"
 #include "os/windows/win32.h"
 #include "os/windows/window_handles.h"
+#include "tests/windows/support/wine.h"
 #include "tests/windows/support/wine_desktop.h"
 
 namespace vh::os {
@@ -76,7 +77,10 @@ TEST(WindowsWindowPlacement, APlacementShowsAHiddenWindowAndLeavesTheStackingOrd
   ASSERT_LT(stackingPosition(desktop, front.window()), stackingPosition(desktop, back.window()));
   ASSERT_TRUE(desktop.place(back.window(), target));
   ASSERT_TRUE(landsOnTarget(desktop, back.window()));
-  EXPECT_LT(stackingPosition(desktop, front.window()), stackingPosition(desktop, back.window()));
+  // Windows keeps the order under SWP_NOZORDER; Wine hands the move to the X window manager,
+  // whose stacking then decides.
+  if (!runningUnderWine())
+    EXPECT_LT(stackingPosition(desktop, front.window()), stackingPosition(desktop, back.window()));
 }
 
 TEST(WindowsWindowPlacement, AWindowThatIsGoneIsAnError) {
