@@ -79,8 +79,9 @@ TEST(WindowsWindowPlacement, APlacementShowsAHiddenWindowAndLeavesTheStackingOrd
   ASSERT_TRUE(landsOnTarget(desktop, back.window()));
   // Windows keeps the order under SWP_NOZORDER; Wine hands the move to the X window manager,
   // whose stacking then decides.
-  if (!runningUnderWine())
+  if (!testing::runningUnderWine()) {
     EXPECT_LT(stackingPosition(desktop, front.window()), stackingPosition(desktop, back.window()));
+  }
 }
 
 TEST(WindowsWindowPlacement, AWindowThatIsGoneIsAnError) {
