@@ -25,6 +25,10 @@ struct DialRecord {
   std::vector<SteadyClock::time_point> deadlines;
 };
 
+// The fake answers at once; the lookup still runs on a thread of its own, which a loaded
+// machine or Wine may start late, so a limit the tests do not test is ample.
+constexpr auto ampleLimit = 30s;
+
 // Sockets whose addresses are the error codes a connect to them gives (0 connects).
 struct FakeDialer {
   static constexpr int timedOut = 110;
@@ -73,7 +77,7 @@ TEST(TcpDialTest, AddressesAreTriedInTurnAndTheFirstFailureIsReported) {
   };
   for (const auto& c : cases) {
     auto dialer = dialerOf(c.addresses);
-    auto dialed = dialTcp(dialer, "host:80", 1s);
+    auto dialed = dialTcp(dialer, "host:80", ampleLimit);
     if (c.failure.empty()) {
       EXPECT_TRUE(dialed) << c.what << ": " << dialed.error().message();
     } else {
@@ -101,7 +105,7 @@ TEST(TcpDialTest, TheLookupIsAskedForTheSplitHostAndPort) {
   for (auto [address, host, port] :
        {std::tuple{"127.0.0.1:80", "127.0.0.1", "80"}, std::tuple{"[::1]:8080", "::1", "8080"}}) {
     auto dialer = dialerOf({0});
-    ASSERT_TRUE(dialTcp(dialer, address, 1s)) << address;
+    ASSERT_TRUE(dialTcp(dialer, address, ampleLimit)) << address;
     ASSERT_EQ(dialer.record->lookups.size(), 1u) << address;
     EXPECT_EQ(dialer.record->lookups[0].first, host);
     EXPECT_EQ(dialer.record->lookups[0].second, port);
@@ -110,7 +114,7 @@ TEST(TcpDialTest, TheLookupIsAskedForTheSplitHostAndPort) {
 
 TEST(TcpDialTest, AnAddressThatDoesNotSplitOrResolveFailsBeforeAnyConnect) {
   auto unsplit = dialerOf({0});
-  auto r = dialTcp(unsplit, "localhost", 1s);
+  auto r = dialTcp(unsplit, "localhost", ampleLimit);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message(), "dial tcp: address localhost: missing port in address");
   EXPECT_TRUE(unsplit.record->lookups.empty());
@@ -119,7 +123,7 @@ TEST(TcpDialTest, AnAddressThatDoesNotSplitOrResolveFailsBeforeAnyConnect) {
   unknown.resolve = [](const std::string&, const std::string&) -> Result<std::vector<int>> {
     return fail("no such host");
   };
-  r = dialTcp(unknown, "nowhere.invalid:80", 1s);
+  r = dialTcp(unknown, "nowhere.invalid:80", ampleLimit);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message(), "dial tcp: lookup nowhere.invalid:80: no such host");
   EXPECT_TRUE(unknown.record->tried.empty());
