@@ -157,6 +157,7 @@ Placement placementAt(os::WindowHandle window, std::pair<int32_t, int32_t> origi
 os::AdvancePlacement tellPlacementInAdvance(const StepRun& run, os::ProcessId owner,
                                             const WindowRules& rules) {
   auto& desktop = run.platform.desktop;
+  if (!desktop.placesInAdvance()) return os::AdvancePlacement::unsupported;
   Placement target = placementAt(0, quietMonitorOrigin(desktop, rules), rules);
   return desktop.placeInAdvance({owner, rules.TitleMatch}, outerOf(target));
 }

@@ -91,6 +91,9 @@ class Desktop {
   // may answer the search's listings from what its rule matched, which makes the search cheap.
   // After an `arranged` answer the engine does not place again a window it finds already
   // standing at `outer`, and still holds it there against a program that moves its own window.
+  // Whether placeInAdvance can ever arrange anything here: the engine skips the monitor read a
+  // placement told in advance needs on desktops that cannot.
+  virtual bool placesInAdvance() { return false; }
   virtual AdvancePlacement placeInAdvance(const ExpectedWindow&, const Rect& /*outer*/) {
     return AdvancePlacement::unsupported;
   }

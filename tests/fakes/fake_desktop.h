@@ -77,6 +77,8 @@ class FakeDesktop final : public os::Desktop {
   Result<os::Rect> outerRectangle(os::WindowHandle window) override;
   Result<void> place(os::WindowHandle window, const os::Rect& outer) override;
   void restore(os::WindowHandle window) override;
+  // Takes every placement told in advance, so the engine's calls are recorded.
+  bool placesInAdvance() override { return true; }
   os::AdvancePlacement placeInAdvance(const os::ExpectedWindow& window,
                                       const os::Rect& outer) override;
   uint64_t windowChanges() override;
