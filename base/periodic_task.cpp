@@ -12,6 +12,15 @@ void PeriodicTask::start(Clock& clock, std::chrono::nanoseconds period,
       [this, &clock, first, period, tick = std::move(tick)] { run(clock, first, period, tick); });
 }
 
+void PeriodicTask::runSoon() {
+  {
+    std::lock_guard lock(mu_);
+    if (!thread_.joinable() || stopped_) return;
+    soon_ = true;
+  }
+  wake_.notify_all();
+}
+
 void PeriodicTask::stop() {
   std::thread thread;
   {
@@ -26,6 +35,8 @@ void PeriodicTask::stop() {
 void PeriodicTask::run(Clock& clock, Clock::time_point next, std::chrono::nanoseconds period,
                        const std::function<void()>& tick) {
   while (waitUntil(clock, next)) {
+    // A tick asked for early starts the period over from itself.
+    if (wokeEarlyAt_) next = *wokeEarlyAt_;
     tick();
     next += period;
     // A tick that ran past the next deadline is followed by one more at once, never by a burst:
@@ -38,7 +49,13 @@ bool PeriodicTask::waitUntil(Clock& clock, Clock::time_point deadline) {
   std::unique_lock lock(mu_);
   while (!stopped_) {
     auto remaining = deadline - clock.now();
+    wokeEarlyAt_.reset();
     if (remaining <= std::chrono::nanoseconds::zero()) return true;
+    if (soon_) {
+      soon_ = false;
+      wokeEarlyAt_ = deadline - remaining;
+      return true;
+    }
     // An idle program should not wake: on the system clock this sleeps the whole remainder.
     wake_.wait_for(lock, std::min(remaining, clock.longestRealWait()));
   }

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "base/clock.h"
@@ -21,6 +22,9 @@ class PeriodicTask {
 
   // The first run comes one period after the start. Starting twice does nothing.
   void start(Clock& clock, std::chrono::nanoseconds period, std::function<void()> tick);
+  // Runs the next tick now instead of at its deadline (after the running one, if any); the
+  // period counts again from that tick. Does nothing before the start or after the stop.
+  void runSoon();
   // Waits for a running tick to finish; no tick starts afterwards.
   void stop();
 
@@ -33,6 +37,9 @@ class PeriodicTask {
   std::mutex mu_;
   std::condition_variable wake_;
   bool stopped_ = false;
+  bool soon_ = false;
+  // When the last wait ended early for runSoon: the time it woke.
+  std::optional<Clock::time_point> wokeEarlyAt_;
   std::thread thread_;
 };
 

@@ -6,6 +6,7 @@
 // from any thread.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,12 @@ class Desktop {
     clock.sleepFor(limit);
     return false;
   }
+
+  // Focus notices: `onChange` runs, briefly, on the desktop's own thread whenever the window the
+  // user works in may have changed, so focus rules act at once instead of at their next look.
+  // A later call replaces the callback; an empty one ends the notices, and once this returns
+  // the old callback no longer runs. A desktop without such notices never calls it.
+  virtual void notifyFocusChanges(std::function<void()> /*onChange*/) {}
 
   // The executable file of a running process.
   virtual Result<std::string> executablePath(ProcessId pid) = 0;

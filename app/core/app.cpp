@@ -25,6 +25,7 @@ void App::shutdown() {
   // stopped, and nothing it would start can begin after this point.
   stopRequested_.store(true, std::memory_order_release);
   std::lock_guard startupDone(startupMu_);
+  platform_.desktop.notifyFocusChanges(nullptr);
   focusWatcher_.stop();
   hotkeys_.unregisterAll();
   activations_.wait();
@@ -54,7 +55,11 @@ void App::startup(Framework& framework, Tray* tray) {
         registerStoredHotkeys();
       },
       [&] { startAutoStartTasks(); },
-      [&] { focusWatcher_.start(platform_.clock, 3s, [this] { focusTriggerTick(); }); },
+      [&] {
+        // The look every 3 s stays for desktops without focus notices (and as a safety net).
+        focusWatcher_.start(platform_.clock, 3s, [this] { focusTriggerTick(); });
+        platform_.desktop.notifyFocusChanges([this] { focusWatcher_.runSoon(); });
+      },
       [&] {
         if (tray == nullptr) return;
         tray->setup();

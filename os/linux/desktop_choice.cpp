@@ -2,19 +2,20 @@
 
 #include <cstdlib>
 
-#include "os/linux/x11/desktop.h"
 #include "os/linux/wayland_session.h"
+#include "os/linux/x11/desktop.h"
+#include "os/linux/x11/hotkeys.h"
 
 namespace vh::os {
 
-std::unique_ptr<Desktop> chooseDesktop(
-    const std::function<const char*(const char*)>& getEnvironment) {
+ChosenDesktop chooseDesktop(const std::function<const char*(const char*)>& getEnvironment) {
   // X11 through $DISPLAY; in a Wayland session that is XWayland, which reaches only the windows
   // of X11 programs, and the desktop's placement limits say so at start.
-  return std::make_unique<LinuxDesktop>(std::string(), waylandSessionNotice(getEnvironment));
+  return {std::make_unique<LinuxDesktop>(std::string(), waylandSessionNotice(getEnvironment)),
+          std::make_unique<X11HotkeyFacility>()};
 }
 
-std::unique_ptr<Desktop> chooseDesktop() {
+ChosenDesktop chooseDesktop() {
   return chooseDesktop([](const char* name) -> const char* { return std::getenv(name); });
 }
 

@@ -12,7 +12,6 @@
 namespace vh::os {
 
 // `getEnvironment` reads one variable of the session; null when it is not set.
-std::unique_ptr<Desktop> chooseDesktop(
-    const std::function<const char*(const char*)>& getEnvironment);
+ChosenDesktop chooseDesktop(const std::function<const char*(const char*)>& getEnvironment);
 
 }  // namespace vh::os

@@ -7,32 +7,32 @@
 #include "os/linux/desktop_choice.h"
 #include "os/linux/docker/docker_desktop.h"
 #include "os/linux/freedesktop/game_icons.h"
-#include "os/linux/health/health_probes.h"
-#include "os/linux/x11/hotkeys.h"
 #include "os/linux/freedesktop/launch_conventions.h"
-#include "os/linux/process/processes.h"
 #include "os/linux/freedesktop/shell.h"
-#include "os/linux/procfs/system_probe.h"
 #include "os/linux/freedesktop/user_files.h"
+#include "os/linux/health/health_probes.h"
+#include "os/linux/process/processes.h"
+#include "os/linux/procfs/system_probe.h"
 #include "os/platform.h"
 
 namespace vh::os {
 
 struct LinuxPlatform {
-  explicit LinuxPlatform(std::unique_ptr<Desktop> chosen) : desktop(std::move(chosen)) {}
+  explicit LinuxPlatform(ChosenDesktop chosen)
+      : desktop(std::move(chosen.desktop)), hotkeys(std::move(chosen.hotkeys)) {}
   std::unique_ptr<Desktop> desktop;
+  std::unique_ptr<HotkeyFacility> hotkeys;
   LinuxShell shell;
   LinuxProcesses processes;
   LinuxSystemProbe probe;
   LinuxGameIcons icons;
-  X11HotkeyFacility hotkeys;
   SystemClock clock;
   LinuxHealthProbes health;
   LinuxLaunchConventions conventions;
   LinuxUserFiles files;
   LinuxDockerDesktop docker;
   Platform platform() {
-    return {*desktop, shell,  processes,   probe, icons, hotkeys,
+    return {*desktop, shell,  processes,   probe, icons, *hotkeys,
             clock,    health, conventions, files, docker};
   }
 };

@@ -8,7 +8,6 @@
 #include "os/windows/docker_desktop.h"
 #include "os/windows/game_icons.h"
 #include "os/windows/health_probes.h"
-#include "os/windows/hotkeys.h"
 #include "os/windows/launch_conventions.h"
 #include "os/windows/processes.h"
 #include "os/windows/shell.h"
@@ -18,20 +17,21 @@
 namespace vh::os {
 
 struct WindowsPlatform {
-  explicit WindowsPlatform(std::unique_ptr<Desktop> chosen) : desktop(std::move(chosen)) {}
+  explicit WindowsPlatform(ChosenDesktop chosen)
+      : desktop(std::move(chosen.desktop)), hotkeys(std::move(chosen.hotkeys)) {}
   std::unique_ptr<Desktop> desktop;
+  std::unique_ptr<HotkeyFacility> hotkeys;
   WindowsShell shell;
   WindowsProcesses processes;
   WindowsSystemProbe probe;
   WindowsLaunchConventions conventions;
   WindowsGameIcons icons{conventions.battleNetLauncherPaths()};
-  WindowsHotkeyFacility hotkeys;
   SystemClock clock;
   WindowsHealthProbes health;
   WindowsUserFiles files;
   WindowsDockerDesktop docker;
   Platform platform() {
-    return {*desktop, shell,  processes,   probe, icons, hotkeys,
+    return {*desktop, shell,  processes,   probe, icons, *hotkeys,
             clock,    health, conventions, files, docker};
   }
 };

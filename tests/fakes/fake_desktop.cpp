@@ -80,8 +80,17 @@ void FakeDesktop::setProcessPath(os::ProcessId pid, std::string path) {
   paths_[pid] = std::move(path);
 }
 void FakeDesktop::setForeground(os::WindowHandle window) {
-  std::lock_guard lock(mu_);
-  foreground_ = window;
+  {
+    std::lock_guard lock(mu_);
+    foreground_ = window;
+  }
+  std::lock_guard lock(focusMu_);
+  if (onFocusChange_) onFocusChange_();
+}
+
+void FakeDesktop::notifyFocusChanges(std::function<void()> onChange) {
+  std::lock_guard lock(focusMu_);
+  onFocusChange_ = std::move(onChange);
 }
 void FakeDesktop::failVirtualDesktop(std::string message) {
   std::lock_guard lock(mu_);

@@ -52,6 +52,7 @@ class FakeDesktop final : public os::Desktop {
   void setMonitors(std::vector<os::RawMonitor> monitors);
   void failMonitors(std::string message);
   void setProcessPath(os::ProcessId pid, std::string path);
+  // With a notice to the focus callback, when one is registered.
   void setForeground(os::WindowHandle window);
   void failVirtualDesktop(std::string message);
   void failDpiAwareness(std::string message);
@@ -83,6 +84,7 @@ class FakeDesktop final : public os::Desktop {
                                       const os::Rect& outer) override;
   uint64_t windowChanges() override;
   bool waitForWindowChange(Clock& clock, uint64_t since, std::chrono::nanoseconds limit) override;
+  void notifyFocusChanges(std::function<void()> onChange) override;
   Result<std::string> executablePath(os::ProcessId pid) override;
   os::WindowHandle foregroundWindow() override;
   Result<std::vector<os::RawMonitor>> monitors() override;
@@ -108,6 +110,9 @@ class FakeDesktop final : public os::Desktop {
       enumerationError_;
   std::map<os::ProcessId, std::string> paths_;
   os::WindowHandle foreground_ = 0;
+  // Called outside mu_, under its own lock, so a replacement waits for a running notice.
+  std::mutex focusMu_;
+  std::function<void()> onFocusChange_;
   std::vector<Placement> placements_;
   std::vector<os::WindowHandle> restoredWindows_;
   std::vector<AdvanceCall> advanceCalls_;

@@ -85,5 +85,36 @@ TEST(PeriodicTaskTest, OnTheSystemClockTheTaskSleepsUntilItsDeadline) {
   EXPECT_LE(clock.reads, 3 * ticks + 3);
 }
 
+TEST(PeriodicTaskTest, ATickAskedForSoonRunsAtOnceAndTheNextComesAPeriodAfterIt) {
+  testing::ManualClock clock;
+  std::vector<std::chrono::milliseconds> ticks;
+  std::mutex mu;
+  std::atomic<size_t> count{0};
+  PeriodicTask task;
+  task.runSoon();  // before the start: nothing is owed
+  task.start(clock, 3s, [&] {
+    {
+      std::lock_guard lock(mu);
+      ticks.push_back(clock.elapsed());
+    }
+    ++count;
+  });
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(count, 0u);
+  clock.advance(1s);
+  task.runSoon();
+  ASSERT_TRUE(eventually([&] { return count == 1; }));
+  // The period counts again from the early tick: nothing at the old 3 s deadline.
+  clock.advance(2s);
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(count, 1u);
+  clock.advance(1s);
+  ASSERT_TRUE(eventually([&] { return count == 2; }));
+  task.stop();
+  task.runSoon();  // after the stop: no tick
+  std::lock_guard lock(mu);
+  EXPECT_EQ(ticks, (std::vector<std::chrono::milliseconds>{1000ms, 4000ms}));
+}
+
 }  // namespace
 }  // namespace vh

@@ -126,5 +126,26 @@ TEST_F(FocusTriggerTest, WatcherTicksEveryThreeSecondsOfTheClockAndStopsWithTheA
   EXPECT_EQ(focusEvents(), 2);
 }
 
+TEST_F(FocusTriggerTest, AFocusNoticeFromTheDesktopActsAtOnceAndStopsAtShutdown) {
+  rules(R"([{"process_name": "code", "workspace_id": "dev"},
+            {"process_name": "editor", "workspace_id": "games"}])");
+  app.startup(framework);
+  fakes.desktop.setProcessPath(70, "/usr/bin/editor");
+  fakes.desktop.setProcessPath(71, "/usr/bin/code");
+  fakes.desktop.addWindow({.handle = 8, .title = "Code", .pid = 71});
+  // No time passes on the clock: only the notice can start the look.
+  fakes.desktop.setForeground(8);
+  EXPECT_TRUE(activated("dev"));
+  app.shutdown();
+  fakes.desktop.setForeground(7);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  auto lines = framework.logLines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.starts_with("[SYSTEM] Active focus detected on");
+                          }),
+            1);
+}
+
 }  // namespace
 }  // namespace vh

@@ -4,8 +4,9 @@
 
 #include <map>
 
-#include "os/linux/x11/desktop.h"
 #include "os/linux/wayland_session.h"
+#include "os/linux/x11/desktop.h"
+#include "os/linux/x11/hotkeys.h"
 
 namespace vh::os {
 namespace {
@@ -31,8 +32,9 @@ TEST(DesktopChoice, EverySessionGetsTheX11DesktopWithTheLimitsOfItsSession) {
       auto found = c.environment.find(name);
       return found == c.environment.end() ? nullptr : found->second.c_str();
     };
-    auto desktop = chooseDesktop(getEnvironment);
+    auto [desktop, hotkeys] = chooseDesktop(getEnvironment);
     ASSERT_TRUE(dynamic_cast<LinuxDesktop*>(desktop.get()));
+    EXPECT_TRUE(dynamic_cast<X11HotkeyFacility*>(hotkeys.get()));
     if (c.waylandNotice)
       EXPECT_EQ(desktop->placementLimits(), waylandSessionNotice(getEnvironment));
     else
