@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -53,5 +54,10 @@ size_t validUtf8Prefix(std::string_view text);
 size_t utf16Length(std::string_view text);
 // Cuts UTF-8 text to at most `units` UTF-16 code units, never splitting a character.
 std::string truncateUtf16(std::string_view text, size_t units);
+
+// "{{name}}" placeholders of a catalogue text filled in turn, in one pass: what a value brings
+// in is never read as a placeholder; a name without a value stays as written.
+std::string fillPlaceholders(std::string text,
+                             const std::vector<std::pair<std::string, std::string>>& values);
 
 }  // namespace vh

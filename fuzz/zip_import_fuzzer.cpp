@@ -32,6 +32,7 @@ class ArchivePicker : public vh::Framework {
   void centerWindow() override {}
   void showWindow() override {}
   void minimiseWindow() override {}
+  bool windowInFront() override { return false; }
   void quit() override {}
   void openInBrowser(const std::string&) override { check(false, "the import opens no address"); }
 

@@ -23,30 +23,6 @@ Command unexpectedWord(const std::string& word, const Translate& translate) {
 
 }  // namespace
 
-std::string fillPlaceholders(std::string text,
-                             const std::vector<std::pair<std::string, std::string>>& values) {
-  // One pass over the text: what a value brings in is never read as a placeholder.
-  std::string filled;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t open = text.find("{{", at);
-    size_t close = open == std::string::npos ? open : text.find("}}", open + 2);
-    if (close == std::string::npos) break;
-    std::string_view name(text.data() + open + 2, close - open - 2);
-    auto value = std::find_if(values.begin(), values.end(),
-                              [&](const auto& entry) { return entry.first == name; });
-    filled.append(text, at, open - at);
-    if (value != values.end()) {
-      filled += value->second;
-    } else {
-      filled.append(text, open, close + 2 - open);
-    }
-    at = close + 2;
-  }
-  filled.append(text, std::min(at, text.size()));
-  return filled;
-}
-
 Command parseCommandLine(const std::vector<std::string>& words, const Translate& translate) {
   if (words.empty()) return {};
   const std::string& first = words.front();

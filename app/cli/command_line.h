@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
+
 namespace vh::cli {
 
 enum class CommandKind {
@@ -47,9 +49,5 @@ bool needsRunningProgram(CommandKind kind);
 
 std::string helpText(const Translate& translate);
 std::string versionText(std::string_view version, std::string_view build);
-
-// "{{name}}" placeholders of a catalogue text filled in turn.
-std::string fillPlaceholders(std::string text,
-                             const std::vector<std::pair<std::string, std::string>>& values);
 
 }  // namespace vh::cli

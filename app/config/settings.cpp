@@ -15,7 +15,8 @@ Result<void> readValue(const json::Value& value, AppSettings& out, const std::st
        json::field("auto_start_app", out.AutoStartApp),
        json::field("trigger_rules", out.TriggerRules), json::field("locale", out.Locale),
        json::field("context_view_mode", out.ContextViewMode),
-       json::field("template_view_mode", out.TemplateViewMode)});
+       json::field("template_view_mode", out.TemplateViewMode),
+       json::field("notifications", out.Notifications)});
 }
 
 Result<void> readValue(const json::Value& value, WindowState& out, const std::string& path) {
@@ -40,6 +41,7 @@ json::Value toJson(const AppSettings& settings) {
   if (!settings.Locale.empty()) v["locale"] = settings.Locale;
   if (!settings.ContextViewMode.empty()) v["context_view_mode"] = settings.ContextViewMode;
   if (!settings.TemplateViewMode.empty()) v["template_view_mode"] = settings.TemplateViewMode;
+  if (!settings.Notifications) v["notifications"] = false;
   return v;
 }
 

@@ -25,6 +25,9 @@ struct AppSettings {
   std::string Locale;              // the texts below are omitted when empty
   std::string ContextViewMode;
   std::string TemplateViewMode;
+  // Desktop notifications for workspaces activated or torn down away from the window. On unless
+  // the file says otherwise, so it is written only when off.
+  bool Notifications = true;
   bool operator==(const AppSettings&) const = default;
 };
 

@@ -84,7 +84,7 @@ class App {
   // Writes a desktop launcher that activates the stored workspace; gives the launcher's path.
   // Deleting the workspace removes it.
   Result<std::string> CreateLauncher(const std::string& id);
-  Result<void> TeardownActiveWorkspace() { return manager_.TeardownActiveWorkspace(); }
+  Result<void> TeardownActiveWorkspace();
   std::shared_ptr<const Workspace> GetActiveWorkspace() { return manager_.ActiveWorkspace(); }
   Result<std::vector<os::CapturedWindow>> CaptureCurrentLayout();
   Result<std::vector<os::Monitor>> GetMonitors() { return os::GetMonitors(platform_.desktop); }
@@ -113,6 +113,10 @@ class App {
   // One focus-trigger poll: the first rule naming the foreground program activates its
   // workspace unless that one is already active.
   void focusTriggerTick();
+
+  // Tells the user what became of a workspace through the tray's desktop notification, unless
+  // the window stands in front (the page says it there) or the settings turn notices off.
+  void announce(const Notice& notice);
 
   // Registers the workspace's hotkey with a callback that activates it; callers log.
   Result<void> registerWorkspaceHotkey(const std::string& id, const std::string& hotkey);

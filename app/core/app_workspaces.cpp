@@ -125,15 +125,35 @@ Result<void> App::ActivateWorkspace(const std::string& id) {
     // activation deadline needs no timer: the cancellation is ended when the activation returns.
     auto cancellation = Cancellation::background();
     auto result = manager_.ActivateWorkspace(cancellation, document);
-    if (!result && isActivationReplaced(result.error()))
+    if (!result && isActivationReplaced(result.error())) {
       log(fmt::format("[SYSTEM] Activation of {} replaced by a newer one", document->Name));
-    else if (!result)
+    } else if (!result) {
       log(fmt::format("[ERROR] Activation failed: {}", result.error()));
-    else
+      announce({Notice::Kind::activationFailed, document->Name, result.error().message()});
+    } else {
       log("[SUCCESS] Workspace is fully active and aligned!");
+      announce({Notice::Kind::activated, document->Name, ""});
+    }
     cancellation->cancel();
   });
   return {};
+}
+
+Result<void> App::TeardownActiveWorkspace() {
+  auto active = manager_.ActiveWorkspace();
+  auto result = manager_.TeardownActiveWorkspace();
+  if (active && !result)
+    announce({Notice::Kind::teardownFailed, active->Name, result.error().message()});
+  else if (active)
+    announce({Notice::Kind::tornDown, active->Name, ""});
+  return result;
+}
+
+void App::announce(const Notice& notice) {
+  Tray* tray = this->tray();
+  if (tray == nullptr || !GetSettings().Notifications) return;
+  if (Framework* framework = this->framework(); framework && framework->windowInFront()) return;
+  tray->notify(notice, GetLocale());
 }
 
 Result<std::vector<os::CapturedWindow>> App::CaptureCurrentLayout() {

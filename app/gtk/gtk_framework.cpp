@@ -195,6 +195,15 @@ void GtkFramework::minimiseWindow() {
   runOnMain([this] { gtk_window_iconify(window_); });
 }
 
+bool GtkFramework::windowInFront() {
+  return callOnMain([this] {
+           return gtk_widget_get_visible(GTK_WIDGET(window_)) && gtk_window_is_active(window_) &&
+                  !(gdk_window_get_state(gtk_widget_get_window(GTK_WIDGET(window_))) &
+                    GDK_WINDOW_STATE_ICONIFIED);
+         })
+      .value_or(false);
+}
+
 void GtkFramework::quit() {
   postToMain([this] { closeOnce(); });
 }

@@ -8,6 +8,7 @@
 
 #include "app/gtk/app_icon.h"
 #include "app/gtk/main_thread.h"
+#include "app/page/notice_texts.h"
 #include "app/page/page_assets.h"
 
 namespace vh::gtk {
@@ -58,8 +59,8 @@ std::string writeIconFolder() {
 // message is dropped; every other one goes to the default handler.
 void dropTrayMappingAssertion(const gchar* domain, GLogLevelFlags level, const gchar* message,
                               gpointer) {
-  if (message && std::string_view(message).find("gdk_window_thaw_toplevel_updates") !=
-                     std::string_view::npos)
+  if (message &&
+      std::string_view(message).find("gdk_window_thaw_toplevel_updates") != std::string_view::npos)
     return;
   g_log_default_handler(domain, level, message, nullptr);
 }
@@ -84,6 +85,14 @@ void IndicatorTray::relabel(const std::string& languageTag) {
   postToMain([this, texts = std::move(texts)] { apply(texts); });
 }
 
+void IndicatorTray::notify(const Notice& notice, const std::string& languageTag) {
+  // The notification service needs no tray host: notices show on desktops without one too.
+  tray::NoticeText text = tray::noticeText(notice, languageTag, embeddedCatalogue);
+  bool failure =
+      notice.kind == Notice::Kind::activationFailed || notice.kind == Notice::Kind::teardownFailed;
+  notifications_.show(text.summary, text.body, failure);
+}
+
 void IndicatorTray::build() {
   if (indicator_) return;
   if (!hasTrayHost()) {
@@ -91,8 +100,8 @@ void IndicatorTray::build() {
     return;
   }
   stopWatching();
-  static const guint filtered = g_log_set_handler("Gdk", G_LOG_LEVEL_CRITICAL,
-                                                  dropTrayMappingAssertion, nullptr);
+  static const guint filtered =
+      g_log_set_handler("Gdk", G_LOG_LEVEL_CRITICAL, dropTrayMappingAssertion, nullptr);
   (void)filtered;
   std::string folder = writeIconFolder();
   AppIndicator* indicator = app_indicator_new_with_path(
@@ -130,8 +139,8 @@ void IndicatorTray::watchForTrayHost() {
   // A system tray announces itself with a MANAGER message to the root window's structure
   // listeners.
   GdkWindow* root = gdk_get_default_root_window();
-  gdk_window_set_events(root, static_cast<GdkEventMask>(gdk_window_get_events(root) |
-                                                        GDK_STRUCTURE_MASK));
+  gdk_window_set_events(
+      root, static_cast<GdkEventMask>(gdk_window_get_events(root) | GDK_STRUCTURE_MASK));
   gdk_window_add_filter(root, &IndicatorTray::onRootEvent, this);
   watchingRoot_ = true;
 }
@@ -139,13 +148,12 @@ void IndicatorTray::watchForTrayHost() {
 void IndicatorTray::stopWatching() {
   if (watcherWatch_ != 0) g_bus_unwatch_name(watcherWatch_);
   watcherWatch_ = 0;
-  if (watchingRoot_) gdk_window_remove_filter(gdk_get_default_root_window(),
-                                              &IndicatorTray::onRootEvent, this);
+  if (watchingRoot_)
+    gdk_window_remove_filter(gdk_get_default_root_window(), &IndicatorTray::onRootEvent, this);
   watchingRoot_ = false;
 }
 
-void IndicatorTray::onWatcherAppeared(GDBusConnection*, const gchar*, const gchar*,
-                                      gpointer self) {
+void IndicatorTray::onWatcherAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer self) {
   auto* tray = static_cast<IndicatorTray*>(self);
   postToMain([tray] { tray->build(); });
 }

@@ -11,6 +11,7 @@
 #include <gtk/gtk.h>
 
 #include "app/core/tray.h"
+#include "app/gtk/desktop_notifications.h"
 #include "app/page/tray_texts.h"
 #include "app/services/framework.h"
 
@@ -23,6 +24,7 @@ class IndicatorTray final : public Tray {
 
   void setup() override;
   void relabel(const std::string& languageTag) override;
+  void notify(const Notice& notice, const std::string& languageTag) override;
 
  private:
   enum Item { kOpen, kManual, kSettings, kExit };
@@ -46,6 +48,7 @@ class IndicatorTray final : public Tray {
   // The texts last asked for, for a menu built after they were (a late tray host).
   std::optional<tray::TrayTexts> texts_;  // GTK thread only
   std::atomic<bool> exited_{false};
+  DesktopNotifications notifications_;
 };
 
 }  // namespace vh::gtk

@@ -39,6 +39,8 @@ class Framework {
   virtual void centerWindow() = 0;
   virtual void showWindow() = 0;
   virtual void minimiseWindow() = 0;
+  // Whether the window is shown and the one the user works in.
+  virtual bool windowInFront() = 0;
   // Asks the framework to quit; the before-close handler runs first.
   virtual void quit() = 0;
 

@@ -58,6 +58,10 @@ void ScriptedFramework::centerWindow() {
 
 void ScriptedFramework::showWindow() {}
 void ScriptedFramework::minimiseWindow() {}
+// The page is driven over HTTP, never seen: no window stands in front.
+bool ScriptedFramework::windowInFront() {
+  return false;
+}
 
 void ScriptedFramework::quit() {
   quit_();

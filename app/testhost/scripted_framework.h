@@ -30,6 +30,7 @@ class ScriptedFramework final : public Framework {
   void centerWindow() override;
   void showWindow() override;
   void minimiseWindow() override;
+  bool windowInFront() override;
   void quit() override;
   std::string saveFileDialog(const DialogOptions& options) override;
   std::string openFileDialog(const DialogOptions& options) override;

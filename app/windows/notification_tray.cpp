@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/windows/notice_balloon.h"
 #include "os/windows/wide_text.h"
 
 namespace vh::windows {
@@ -103,6 +104,17 @@ void NotificationTray::addIcon(HWND window) {
   data.hIcon = icon_;
   wcsncpy(data.szTip, L"Vornhall", std::size(data.szTip) - 1);
   Shell_NotifyIconW(NIM_ADD, &data);
+}
+
+void NotificationTray::notify(const Notice& notice, const std::string& languageTag) {
+  HWND window = window_.load();
+  if (window == nullptr) return;
+  bool failure =
+      notice.kind == Notice::Kind::activationFailed || notice.kind == Notice::Kind::teardownFailed;
+  NOTIFYICONDATAW data = iconData(window);
+  fillBalloon(data, tray::noticeText(notice, languageTag, catalogues_), failure);
+  bool taken = Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+  if (balloonRead_) balloonRead_(data, taken);
 }
 
 void NotificationTray::applyPending() {

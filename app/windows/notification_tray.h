@@ -46,6 +46,11 @@ class NotificationTray final : public Tray {
   // Any thread: the menu is relabelled on the tray thread, at once when it exists, otherwise as
   // soon as it does.
   void relabel(const std::string& languageTag) override;
+  // Any thread: the notice as the icon's balloon; nothing without a notification area.
+  void notify(const Notice& notice, const std::string& languageTag) override;
+  // Gets every balloon given to the notification area and whether it took it.
+  using BalloonReader = std::function<void(const NOTIFYICONDATAW& balloon, bool taken)>;
+  void readBalloons(BalloonReader reader) { balloonRead_ = std::move(reader); }
 
  private:
   void run();
@@ -60,6 +65,7 @@ class NotificationTray final : public Tray {
   Actions actions_;
   tray::CatalogueSource catalogues_;
   MenuReader menuRead_;
+  BalloonReader balloonRead_;
   std::thread thread_;
   // Tray thread only, after create().
   HMENU menu_ = nullptr;

@@ -86,6 +86,13 @@ void PageWindow::minimise() {
   if (HWND window = findWindowLocked()) ShowWindow(window, SW_MINIMIZE);
 }
 
+bool PageWindow::inFront() {
+  std::lock_guard lock(mu_);
+  HWND window = findWindowLocked();
+  return window != nullptr && !IsIconic(window) &&
+         GetAncestor(GetForegroundWindow(), GA_ROOTOWNER) == window;
+}
+
 void PageWindow::close() {
   std::lock_guard lock(mu_);
   HWND window = findWindowLocked();

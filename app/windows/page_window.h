@@ -37,6 +37,8 @@ class PageWindow {
   // the fragment ("settings": the address ends in "#settings").
   void show(std::string_view fragment = {});
   void minimise();
+  // Whether the window is open, not minimised, and the foreground window.
+  bool inFront();
   // Closes the window; the program stays in the tray.
   void close();
 

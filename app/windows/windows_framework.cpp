@@ -40,6 +40,10 @@ void WindowsFramework::minimiseWindow() {
   window_.minimise();
 }
 
+bool WindowsFramework::windowInFront() {
+  return window_.inFront();
+}
+
 void WindowsFramework::quit() {
   if (closing_) closing_();
   window_.close();

@@ -25,6 +25,7 @@ class WindowsFramework final : public Framework {
   void centerWindow() override;
   void showWindow() override;
   void minimiseWindow() override;
+  bool windowInFront() override;
   // Closes the page window only: on Windows the program lives on in the tray until its Exit.
   void quit() override;
   std::string saveFileDialog(const DialogOptions& options) override;

@@ -70,6 +70,23 @@ class Session:
             write_json(os.path.join(self.env["XDG_CONFIG_HOME"], "Vornhall", "workspaces",
                                     workspace["workspace_id"] + ".json"), workspace)
         self.desktop = Desktop("1280x800", tray=True).__enter__()
+        self.notifications_file = os.path.join(self.home, "notifications.jsonl")
+
+    def listen_for_notifications(self):
+        """Starts the test notification service on the session bus and waits until it serves."""
+        listener = self.desktop.start(
+            ["/usr/bin/python3", os.path.join(ROOT, "tests", "e2e", "notification_listener.py"),
+             self.notifications_file], stdout=subprocess.PIPE, text=True)
+        if listener.stdout.readline().strip() != "ready":
+            raise AssertionError("the test notification service did not start")
+
+    def notifications(self):
+        """The notifications the desktop was given so far, oldest first."""
+        try:
+            with open(self.notifications_file, encoding="utf-8") as lines:
+                return [json.loads(line) for line in lines]
+        except FileNotFoundError:
+            return []
 
     def close(self):
         owner = self.owner_pid()
@@ -129,6 +146,7 @@ class ActivationFromATerminal(unittest.TestCase):
     def setUpClass(cls):
         require(PROGRAM)
         cls.session = Session(terminal_workspace("term", TERMINAL_TITLE))
+        cls.session.listen_for_notifications()
 
     @classmethod
     def tearDownClass(cls):
@@ -143,6 +161,12 @@ class ActivationFromATerminal(unittest.TestCase):
         self.assertEqual(self.session.programs(PROGRAM), [owner])  # the one that started in the tray
         wait_for(lambda: tray_menu_labels(self.session.desktop, owner), 30, "the tray menu")
         self.assertIsNone(self.session.main_window(), "the window stays hidden in the tray")
+        # With the window out of sight the desktop says when the workspace is ready.
+        notice = wait_for(self.session.notifications, 30, "a desktop notification")[0]
+        self.assertEqual((notice["app_name"], notice["summary"], notice["body"]),
+                         ("Vornhall", "Terminal term is active", ""))
+        self.assertEqual((notice["hints"]["desktop-entry"], notice["hints"]["urgency"]),
+                         (APP_ID, 1))
 
     def test_2_list_json_names_the_active_workspace(self):
         wait_for(lambda: json.loads(self.session.run(PROGRAM, "list", "--json").stdout)["active"]
@@ -190,6 +214,9 @@ class ActivationFromATerminal(unittest.TestCase):
         result = self.session.run(PROGRAM, "teardown")
         self.assertEqual((result.returncode, result.stdout), (0, "Tore down term.\n"), result.stderr)
         wait_for(lambda: ended(terminal_pid), 20, "the terminal to end")
+        # The window stands in front since the second start showed it: the page says it there.
+        self.assertEqual([n["summary"] for n in self.session.notifications()],
+                         ["Terminal term is active"])
         listing = json.loads(self.session.run(PROGRAM, "list", "--json").stdout)
         self.assertIsNone(listing["active"])
 

@@ -1,6 +1,7 @@
 #pragma once
 // A window framework that records what the host asks of it and answers dialogs from a script.
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -92,6 +93,8 @@ class FakeFramework final : public Framework {
   void centerWindow() override { record("center"); }
   void showWindow() override { record("show"); }
   void minimiseWindow() override { record("minimise"); }
+  bool windowInFront() override { return inFront_.load(); }
+  void setInFront(bool inFront) { inFront_ = inFront; }
   void quit() override { record("quit"); }
   std::string saveFileDialog(const DialogOptions& options) override {
     std::lock_guard lock(mu_);
@@ -109,6 +112,7 @@ class FakeFramework final : public Framework {
   }
 
  private:
+  std::atomic<bool> inFront_{false};
   void record(std::string call) {
     std::function<void()> hook;
     {

@@ -9,7 +9,7 @@ export const PAGE_ELEMENT_IDS = [
   'template-mode-label', 'filter-templates-mode', 'templates-grid-container',
   'template-modal', 'template-modal-title', 'template-code-preview',
   'btn-template-modal-download', 'btn-template-modal-close',
-  'settings-version', 'settings-build', 'settings-storage-folder', 'settings-auto-start-docker', 'settings-auto-start-app',
+  'settings-version', 'settings-build', 'settings-storage-folder', 'settings-auto-start-docker', 'settings-auto-start-app', 'settings-notifications',
   'settings-language-selector', 'btn-export-contexts', 'btn-import-contexts',
   'cpu-percent-text', 'cpu-progress-bar', 'mem-percent-text', 'mem-progress-bar', 'mem-details-text',
   'net-down-text', 'net-down-bar', 'net-up-text', 'net-up-bar',

@@ -17,6 +17,8 @@ function setChecked(id, on) {
 function fillControls(settings) {
   setChecked('settings-auto-start-docker', settings.auto_start_docker);
   setChecked('settings-auto-start-app', settings.auto_start_app);
+  // On unless the stored settings turn it off (the program writes the key only then).
+  setChecked('settings-notifications', settings.notifications !== false);
   setChecked('filter-contexts-mode', settings.context_view_mode === 'game');
   setModeLabel(byId('context-mode-label'), settings.context_view_mode, 'contexts');
   setChecked('filter-templates-mode', settings.template_view_mode === 'game');
@@ -77,6 +79,18 @@ async function onAppSwitch(event) {
   }
 }
 
+async function onNotificationsSwitch(event) {
+  const on = event.target.checked;
+  state.pageSettings.notifications = on;
+  appendLog(`[SYSTEM] Saving settings... Desktop Notifications: ${onOff(on)}`);
+  try {
+    await backend.saveSettings(state.pageSettings);
+    appendLog('[SUCCESS] Settings saved successfully.', 'success');
+  } catch (error) {
+    appendLog(`[ERROR] Failed to save settings: ${error.message}`, 'error');
+  }
+}
+
 async function onExport() {
   appendLog(translate('log.system.export'));
   try {
@@ -99,6 +113,7 @@ async function onImport() {
 export function wireSettings() {
   byId('settings-auto-start-docker')?.addEventListener('change', onDockerSwitch);
   byId('settings-auto-start-app')?.addEventListener('change', onAppSwitch);
+  byId('settings-notifications')?.addEventListener('change', onNotificationsSwitch);
   byId('btn-export-contexts')?.addEventListener('click', onExport);
   byId('btn-import-contexts')?.addEventListener('click', onImport);
 }

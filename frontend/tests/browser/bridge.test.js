@@ -130,6 +130,15 @@ describe('bridge mode', () => {
       '[SYSTEM] Saving settings... Auto-Start Vornhall: ON',
       '[SUCCESS] Settings saved successfully.',
     ]);
+    // Notifications are on while the stored settings say nothing of them; turning them off
+    // stores it.
+    expect(await page.isChecked('#settings-notifications')).toBe(true);
+    await page.click('.switch:has(#settings-notifications)');
+    expect((await calls(page, 'SaveSettings')).at(-1)[0].notifications).toBe(false);
+    expect((await page.$$eval('.log-msg', (nodes) => nodes.map((node) => node.textContent))).slice(-2)).toEqual([
+      '[SYSTEM] Saving settings... Desktop Notifications: OFF',
+      '[SUCCESS] Settings saved successfully.',
+    ]);
 
     await page.click('.nav-item[data-tab="tab-automation"]');
     await page.click('.automation-rule-row .btn-trash');

@@ -69,4 +69,10 @@ TEST(Utf16Test, TruncationNeverSplitsACharacter) {
   EXPECT_EQ(truncateUtf16(std::string(600, 'x'), 511).size(), 511u);
 }
 
+TEST(TextTest, PlaceholdersAreFilledOnceEvenWhenAValueLooksLikeOne) {
+  EXPECT_EQ(fillPlaceholders("{{id}} and {{id}}", {{"id", "x"}}), "x and x");
+  EXPECT_EQ(fillPlaceholders("id {{id}}", {{"id", "{{id}}"}}), "id {{id}}");
+  EXPECT_EQ(fillPlaceholders("{{a}}{{b}}", {{"a", "{{b}}"}, {"b", "2"}}), "{{b}}2");
+}
+
 }  // namespace vh

@@ -84,12 +84,6 @@ TEST(CommandLineTest, TextsComeFromTheCatalogueWithPlaceholdersFilled) {
   EXPECT_TRUE(helpText(english).starts_with("Usage: vornhall"));
 }
 
-TEST(CommandLineTest, PlaceholdersAreFilledOnceEvenWhenAValueLooksLikeOne) {
-  EXPECT_EQ(fillPlaceholders("{{id}} and {{id}}", {{"id", "x"}}), "x and x");
-  EXPECT_EQ(fillPlaceholders("id {{id}}", {{"id", "{{id}}"}}), "id {{id}}");
-  EXPECT_EQ(fillPlaceholders("{{a}}{{b}}", {{"a", "{{b}}"}, {"b", "2"}}), "{{b}}2");
-}
-
 TEST(CommandLineTest, OnlyWorkspaceCommandsNeedTheRunningProgram) {
   EXPECT_TRUE(needsRunningProgram(CommandKind::Activate));
   EXPECT_TRUE(needsRunningProgram(CommandKind::Teardown));

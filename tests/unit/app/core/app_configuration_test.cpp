@@ -9,6 +9,7 @@
 
 #include "app/config/unreadable_files.h"
 
+#include "tests/fakes/fake_tray.h"
 #include "tests/unit/app/core/app_fixture.h"
 
 namespace vh {
@@ -57,18 +58,15 @@ TEST_F(ConfigurationTest, SupportedStoredLocaleIsGivenWithoutWriting) {
 }
 
 TEST_F(ConfigurationTest, SetLocaleComparesExactlyAndRelabelsTheTray) {
-  struct RecordingTray : Tray {
-    std::vector<std::string> labels;
-    void setup() override {}
-    void relabel(const std::string& tag) override { labels.push_back(tag); }
-  } tray;
+  testing::FakeTray tray;
   app.startup(framework, &tray);
 
   EXPECT_EQ(callError("SetLocale", args("PT-BR")), "unsupported locale: PT-BR");
   EXPECT_EQ(decodeSettings(readText(settingsFile()))->Locale, "en");  // as start-up stored it
   ASSERT_TRUE(call("SetLocale", args("pt-BR")));
   EXPECT_EQ(decodeSettings(readText(settingsFile()))->Locale, "pt-BR");
-  EXPECT_EQ(tray.labels, (std::vector<std::string>{"en", "pt-BR"}));  // start-up, then the change
+  // Set-up and the language start-up stored, then the change.
+  EXPECT_EQ(tray.calls(), (std::vector<std::string>{"setup", "en", "pt-BR"}));
 }
 
 TEST_F(ConfigurationTest, MalformedOrMistypedSettingsGiveTheWholeDefaultRecord) {
@@ -92,6 +90,20 @@ TEST_F(ConfigurationTest, SettingsRoundTripKeepsEmptyRulesApartFromNeverSetOnes)
   EXPECT_EQ(json::write(*settings, false),
             R"({"auto_start_docker":false,"auto_start_app":false,"trigger_rules":[)"
             R"({"process_name":"code.exe","workspace_id":"dev\u003c1\u003e"}]})");
+}
+
+TEST_F(ConfigurationTest, NotificationsAreOnUntilTurnedOffAndOnlyTheirRefusalIsWritten) {
+  EXPECT_TRUE(app.GetSettings().Notifications);
+  ASSERT_TRUE(call("SaveSettings", args(parsed(R"({"notifications": false})"))));
+  EXPECT_FALSE(app.GetSettings().Notifications);
+  EXPECT_EQ(readText(settingsFile()),
+            "{\n  \"auto_start_docker\": false,\n  \"auto_start_app\": false,\n  "
+            "\"trigger_rules\": null,\n  \"notifications\": false\n}");
+  for (const char* saved : {R"({"notifications": true})", R"({"notifications": null})", "{}"}) {
+    ASSERT_TRUE(call("SaveSettings", args(parsed(saved))));
+    EXPECT_TRUE(app.GetSettings().Notifications) << saved;
+    EXPECT_EQ(readText(settingsFile()).find("notifications"), std::string::npos) << saved;
+  }
 }
 
 TEST_F(ConfigurationTest, SignInEntryFailureIsLoggedAndTheSaveStillSucceeds) {

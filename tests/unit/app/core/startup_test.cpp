@@ -3,18 +3,13 @@
 #include <future>
 #include <thread>
 
+#include "tests/fakes/fake_tray.h"
 #include "tests/unit/app/core/app_fixture.h"
 
 namespace vh {
 namespace {
 
 using testing::writeText;
-
-struct RecordingTray : Tray {
-  std::vector<std::string> calls;
-  void setup() override { calls.push_back("setup"); }
-  void relabel(const std::string& tag) override { calls.push_back(tag); }
-};
 
 class StartupTest : public testing::AppTest {
  protected:
@@ -32,7 +27,7 @@ class StartupTest : public testing::AppTest {
 };
 
 TEST_F(StartupTest, FirstRunCreatesTheFolderAndLeavesTheWindowAlone) {
-  RecordingTray tray;
+  testing::FakeTray tray;
   fakes.shell.setLocale(std::string("nl-NL"));
   app.startup(framework, &tray);
   EXPECT_TRUE(fs::is_directory(workspacesDir()));
@@ -42,7 +37,7 @@ TEST_F(StartupTest, FirstRunCreatesTheFolderAndLeavesTheWindowAlone) {
       (std::vector<std::string>{"[SYSTEM] Vornhall core engine connected. UI rendered cleanly.",
                                 // the tray's first language lookup detects and stores one
                                 "[SYSTEM] Auto-start configured in registry: false"}));
-  EXPECT_EQ(tray.calls, (std::vector<std::string>{"setup", "nl"}));
+  EXPECT_EQ(tray.calls(), (std::vector<std::string>{"setup", "nl"}));
   EXPECT_EQ(fakes.hotkeys.activeCount(), 0u);
 }
 
@@ -129,7 +124,7 @@ TEST_F(StartupTest, EngineLinesReachThePageAsEvents) {
 // The host runs start-up on a thread of its own; a shutdown meanwhile waits for it, and start-up
 // stops before its next step instead of registering hotkeys or starting the watcher after it.
 TEST_F(StartupTest, ShutdownDuringASlowStartUpWaitsForItAndStopsItsRemainingSteps) {
-  RecordingTray tray;
+  testing::FakeTray tray;
   ASSERT_TRUE(app.ensureConfigDirs());
   writeText(workspacesDir() / "a.json",
             R"({"workspace_id": "a", "name": "First", "hotkey": "Ctrl+Alt+1"})");
@@ -163,7 +158,7 @@ TEST_F(StartupTest, ShutdownDuringASlowStartUpWaitsForItAndStopsItsRemainingStep
   EXPECT_EQ(framework.windowCalls(), (std::vector<std::string>{"size 1200x800", "position 10,10"}));
   EXPECT_FALSE(app.hotkeys().isRegistered("a"));
   EXPECT_EQ(fakes.hotkeys.activeCount(), 0u);
-  EXPECT_TRUE(tray.calls.empty());
+  EXPECT_TRUE(tray.calls().empty());
   EXPECT_TRUE(fakes.shell.autoStarts().empty());
   // A start-up asked for after shutdown does nothing.
   testing::FakeFramework late;

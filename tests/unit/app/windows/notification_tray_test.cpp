@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/page/page_assets.h"
+#include "app/windows/notice_balloon.h"
 
 namespace vh::windows {
 namespace {
@@ -96,6 +97,44 @@ TEST(NotificationTray, ExitRunsOnceHoweverOftenItIsChosen) {
   ASSERT_TRUE(exited.wait_for(lock, std::chrono::seconds(10), [&] { return exits > 0; }));
   EXPECT_EQ(exits, 1);
   EXPECT_EQ(opens, 1);
+}
+
+TEST(NotificationTray, NoticesGoToTheIconsBalloonInTheLanguageAskedFor) {
+  MenuReadings readings;
+  NotificationTray tray({}, embeddedCatalogues(), readings.reader());
+  std::mutex mu;
+  std::vector<std::pair<NOTIFYICONDATAW, bool>> balloons;
+  tray.readBalloons([&](const NOTIFYICONDATAW& balloon, bool taken) {
+    std::lock_guard lock(mu);
+    balloons.emplace_back(balloon, taken);
+  });
+  // Before the icon exists there is nowhere to show a notice.
+  tray.notify({Notice::Kind::activated, "Early", ""}, "en");
+  tray.setup();
+  ASSERT_TRUE(readings.next(0));
+  tray.notify({Notice::Kind::activated, "Dev", ""}, "de");
+  tray.notify({Notice::Kind::teardownFailed, "Dev", "teardown command failed: exit status 1"},
+              "en");
+  std::lock_guard lock(mu);
+  ASSERT_EQ(balloons.size(), 2u);
+  // Wine's notification area takes a balloon for an icon it holds, as Windows does.
+  EXPECT_TRUE(balloons[0].second);
+  EXPECT_TRUE(balloons[0].first.uFlags & NIF_INFO);
+  EXPECT_EQ(std::wstring(balloons[0].first.szInfoTitle), L"Vornhall");
+  EXPECT_EQ(std::wstring(balloons[0].first.szInfo), L"Dev ist aktiv");
+  EXPECT_EQ(balloons[0].first.dwInfoFlags, static_cast<DWORD>(NIIF_INFO));
+  EXPECT_EQ(std::wstring(balloons[1].first.szInfoTitle), L"Dev was not torn down completely");
+  EXPECT_EQ(std::wstring(balloons[1].first.szInfo), L"teardown command failed: exit status 1");
+  EXPECT_EQ(balloons[1].first.dwInfoFlags, static_cast<DWORD>(NIIF_ERROR));
+}
+
+TEST(NoticeBalloon, LongTextsAreCutToTheFieldsWithoutSplittingACharacter) {
+  NOTIFYICONDATAW data{};
+  // 62 letters and a character outside the basic plane (two UTF-16 units) that would end at 64.
+  std::string title = std::string(62, 'a') + "\xF0\x9F\x98\x80";
+  fillBalloon(data, {title, std::string(300, 'b')}, true);
+  EXPECT_EQ(std::wstring(data.szInfoTitle), std::wstring(62, L'a'));
+  EXPECT_EQ(std::wstring(data.szInfo), std::wstring(255, L'b'));
 }
 
 }  // namespace
