@@ -112,8 +112,10 @@ Result<std::string> ScriptRunner::load(std::string_view body, const nlohmann::js
     std::filesystem::remove(file, ignored);
     return fail("KWin refused to load the script");
   }
-  std::string objectPath = fmt::format("/{}", id);
-  auto ran = bus_.call(kwinService, objectPath.c_str(), "org.kde.kwin.Script", "run", nullptr,
+  // Started through Scripting.start, which runs every script loaded and not yet running, not
+  // through the script's own object "/<id>": KWin numbers scripts by their count, so once
+  // another script was unloaded a new one can get the id, and object, of one still loaded.
+  auto ran = bus_.call(kwinService, "/Scripting", "org.kde.kwin.Scripting", "start", nullptr,
                        nullptr, callLimitMs);
   if (ran) g_variant_unref(*ran);
 

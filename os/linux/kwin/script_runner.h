@@ -1,7 +1,7 @@
 #pragma once
 // Runs KWin scripts over D-Bus: each is written to a private file, loaded with
-// org.kde.kwin.Scripting.loadScript under a name of its own, run through its object ("/<id>",
-// ids are counts KWin reuses), and unloaded by name. A script run once is unloaded as soon as its
+// org.kde.kwin.Scripting.loadScript under a name of its own, started with Scripting.start, and
+// unloaded by name. A script run once is unloaded as soon as its
 // report arrived; one that stays loaded keeps reporting under its token until it is stopped.
 
 #include <chrono>
