@@ -208,6 +208,28 @@ TEST_F(EngineOnKWin, AMinimisedWindowIsRestoredAndPlaced) {
   (void)(*started)->wait();
 }
 
+// A window KWin will not move (here: full screen) fails the placement with KWin's answer.
+TEST_F(EngineOnKWin, AWindowKWinWillNotMoveFailsWithWhatKWinAnswered) {
+  os::LinuxProcesses processes;
+  os::StartOptions options;
+  options.program = gtkWindowProgram();
+  options.arguments = {"kwin full screen", "--fullscreen"};
+  auto started = processes.start(options);
+  ASSERT_TRUE(started) << started.error().message();
+  pid_t pid = static_cast<pid_t>((*started)->pid());
+  ASSERT_TRUE(waitUntil([&] {
+    auto w = windowOf(pid);
+    return w && w->outer.width() == 1280;
+  }));
+  os::WindowHandle handle = os::findWindowHandle(*real.desktop, pid, "");
+  ASSERT_NE(handle, 0u);
+  auto placed = real.desktop->place(handle, os::Rect::atCorner(40, 60, 600, 400));
+  ASSERT_FALSE(placed);
+  EXPECT_EQ(placed.error().message(), "KWin answered: the window is full screen");
+  ASSERT_TRUE((*started)->terminate());
+  (void)(*started)->wait();
+}
+
 TEST_F(EngineOnKWin, AWorkspaceOnVirtualDesktopTwoOpensThere) {
   auto ws = workspace(
       {step(1, gtkWindowProgram(), {"kwin desktop two"}, WindowRules{"", 1, 10, 10, 500, 300})}, 2);
