@@ -18,8 +18,8 @@
 #include "os/linux/kwin/kwin_desktop.h"
 #include "os/linux/kwin/script_runner.h"
 #include "os/linux/process/processes.h"
-#include "tests/fakes/fake_services.h"
 #include "tests/kwin/support/kwin_session.h"
+#include "tests/support/real_services.h"
 
 namespace vh {
 namespace {
@@ -27,24 +27,6 @@ namespace {
 using namespace std::chrono_literals;
 using kwintest::sessionBus;
 using kwintest::waitUntil;
-
-struct KWinPlatform {
-  std::unique_ptr<os::KWinDesktop> desktop;
-  os::LinuxProcesses processes;
-  testing::FakeShell shell;
-  testing::FakeProbe probe;
-  testing::FakeIcons icons;
-  testing::FakeHotkeys hotkeys;
-  SystemClock clock;
-  testing::FakeHealthProbes health;
-  os::LinuxLaunchConventions conventions;
-  testing::FakeUserFiles files;
-  testing::FakeDockerDesktop docker;
-  os::Platform platform() {
-    return {*desktop, shell,  processes,   probe, icons, hotkeys,
-            clock,    health, conventions, files, docker};
-  }
-};
 
 std::unique_ptr<os::KWinDesktop> connectToKWin() {
   auto desktop = os::KWinDesktop::connect(sessionBus());
@@ -93,7 +75,7 @@ class EngineOnKWin : public ::testing::Test {
     real.desktop = connectToKWin();
     observer = connectToKWin();
     ASSERT_TRUE(real.desktop && observer);
-    manager = std::make_unique<WorkspaceManager>(real.platform());
+    manager = std::make_unique<WorkspaceManager>(real.services.platform(*real.desktop));
   }
   void TearDown() override {
     if (manager && manager->ActiveWorkspace()) (void)manager->TeardownActiveWorkspace();
@@ -114,7 +96,10 @@ class EngineOnKWin : public ::testing::Test {
     return w && w->outer == outer;
   }
 
-  KWinPlatform real;
+  struct {
+    std::unique_ptr<os::KWinDesktop> desktop;
+    RealServices services;
+  } real;
   std::unique_ptr<os::KWinDesktop> observer;
   std::unique_ptr<WorkspaceManager> manager;
 };
