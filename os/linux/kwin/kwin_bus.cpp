@@ -112,12 +112,9 @@ void KWinBus::handleMethodCall(GDBusConnection*, const char*, const char*, const
   g_variant_get(parameters, "(&s&s)", &token, &json);
   std::string tokenText = token, jsonText = json;
   g_dbus_method_invocation_return_value(invocation, nullptr);
-  ReportHandler handler;
-  {
-    std::lock_guard lock(self->handlerMutex_);
-    handler = self->handler_;
-  }
-  if (handler) handler(tokenText, jsonText);
+  // Called under the lock, so a handler replaced or removed is never called afterwards.
+  std::lock_guard lock(self->handlerMutex_);
+  if (self->handler_) self->handler_(tokenText, jsonText);
 }
 
 Result<GVariant*> KWinBus::call(const char* service, const char* path, const char* interface,

@@ -32,7 +32,8 @@ class KWinBus {
   // Where scripts send reports.
   const std::string& uniqueName() const { return uniqueName_; }
   static const char* reportPath();
-  // `handler` runs on the connection's thread for every report; set once, before any script.
+  // `handler` runs on the connection's thread for every report; once this returns, the handler
+  // it replaced no longer runs. A handler must not call onReport itself.
   void onReport(ReportHandler handler);
 
   // One method call to `service`, waiting at most `timeoutMs`; the reply, owned by the caller,
