@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "os/linux/kwin/global_shortcuts.h"
+#include "os/linux/kwin/kwin_desktop.h"
 #include "os/linux/wayland_session.h"
 #include "os/linux/x11/desktop.h"
 #include "os/linux/x11/hotkeys.h"
@@ -9,6 +11,12 @@
 namespace vh::os {
 
 ChosenDesktop chooseDesktop(const std::function<const char*(const char*)>& getEnvironment) {
+  // KDE Plasma: KWin places native and XWayland windows alike through its scripts.
+  const char* bus = getEnvironment("DBUS_SESSION_BUS_ADDRESS");
+  if (isWaylandSession(getEnvironment) && bus && *bus) {
+    if (auto kwin = KWinDesktop::connect(bus))
+      return {std::move(*kwin), std::make_unique<KGlobalAccelHotkeyFacility>(bus)};
+  }
   // X11 through $DISPLAY; in a Wayland session that is XWayland, which reaches only the windows
   // of X11 programs, and the desktop's placement limits say so at start.
   return {std::make_unique<LinuxDesktop>(std::string(), waylandSessionNotice(getEnvironment)),

@@ -7,6 +7,9 @@
 
 namespace vh::os {
 
+// Whether WAYLAND_DISPLAY is set or XDG_SESSION_TYPE says "wayland".
+bool isWaylandSession(const std::function<const char*(const char*)>& getEnvironment);
+
 // The line that tells the user what a Wayland session allows, or "" outside one. A session is
 // Wayland when WAYLAND_DISPLAY is set or XDG_SESSION_TYPE says "wayland".
 std::string waylandSessionNotice(const std::function<const char*(const char*)>& getEnvironment);

@@ -12,9 +12,7 @@
 #include "base/files.h"
 #include "engine/manager.h"
 #include "os/linux/x11/desktop.h"
-#include "os/linux/freedesktop/launch_conventions.h"
-#include "os/linux/process/processes.h"
-#include "tests/fakes/fake_services.h"
+#include "tests/support/real_services.h"
 #include "tests/x11/support/x_session.h"
 
 namespace vh {
@@ -22,20 +20,8 @@ namespace vh {
 // The real desktop, processes and clock; the services these steps never use are fakes.
 struct RealPlatform {
   os::LinuxDesktop desktop;
-  os::LinuxProcesses processes;
-  testing::FakeShell shell;
-  testing::FakeProbe probe;
-  testing::FakeIcons icons;
-  testing::FakeHotkeys hotkeys;
-  SystemClock clock;
-  testing::FakeHealthProbes health;
-  os::LinuxLaunchConventions conventions;
-  testing::FakeUserFiles files;
-  testing::FakeDockerDesktop docker;
-  os::Platform platform() {
-    return {desktop, shell,  processes,   probe, icons, hotkeys,
-            clock,   health, conventions, files, docker};
-  }
+  RealServices services;
+  os::Platform platform() { return services.platform(desktop); }
 };
 
 inline LaunchStep step(int64_t number, std::string type, std::string executable,

@@ -25,6 +25,11 @@ TEST(DesktopChoice, EverySessionGetsTheX11DesktopWithTheLimitsOfItsSession) {
        {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}},
        true},
       {"no session variables", {}, false},
+      // KWin is looked for on the session bus only; a bus that cannot be reached leaves X11.
+      {"Wayland session whose session bus does not answer",
+       {{"WAYLAND_DISPLAY", "wayland-0"},
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vornhall-test-bus"}},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,275 @@
+// Workspaces of native Wayland programs on a real headless KWin with three outputs (started by
+// the layer, scripts/layers/26-kwin, on a private session bus): activation starts them, KWin's
+// scripts place them, teardown ends them. Rectangles are read back from KWin by a desktop of the
+// test's own, so a placement counts only once KWin holds it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "base/files.h"
+#include "engine/manager.h"
+#include "os/desktop.h"
+#include "os/linux/desktop_choice.h"
+#include "os/linux/freedesktop/launch_conventions.h"
+#include "os/linux/kwin/kwin_desktop.h"
+#include "os/linux/kwin/script_runner.h"
+#include "os/linux/process/processes.h"
+#include "tests/kwin/support/kwin_session.h"
+#include "tests/support/real_services.h"
+
+namespace vh {
+namespace {
+
+using namespace std::chrono_literals;
+using kwintest::sessionBus;
+using kwintest::waitUntil;
+
+std::unique_ptr<os::KWinDesktop> connectToKWin() {
+  auto desktop = os::KWinDesktop::connect(sessionBus());
+  if (!desktop) ADD_FAILURE() << desktop.error().message();
+  return desktop ? std::move(*desktop) : nullptr;
+}
+
+LaunchStep step(int64_t number, std::string executable, std::vector<std::string> arguments,
+                std::optional<WindowRules> rules = std::nullopt) {
+  LaunchStep s;
+  s.Step = number;
+  s.Type = "application";
+  s.Executable = std::move(executable);
+  s.Arguments = List<std::string>(std::move(arguments));
+  s.WindowRules = std::move(rules);
+  return s;
+}
+
+std::shared_ptr<Workspace> workspace(std::vector<LaunchStep> steps, int64_t virtualDesktop = 0) {
+  auto ws = std::make_shared<Workspace>();
+  ws->WorkspaceID = "kwin";
+  ws->Name = "Native windows";
+  ws->VirtualDesktop = virtualDesktop;
+  ws->LaunchSequence = List<LaunchStep>(std::move(steps));
+  return ws;
+}
+
+bool running(pid_t pid) {
+  std::string text = readWholeFile("/proc/" + std::to_string(pid) + "/stat").value_or("");
+  auto close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+// Native Wayland programs (the layer sets GDK_BACKEND and QT_QPA_PLATFORM to wayland). foot
+// is not among them: it divides by the physical size KWin's virtual outputs leave unset.
+std::string gtkWindowProgram() {
+  return VORNHALL_KWIN_SUPPORT "/gtk_window.py";
+}
+std::string qtWindowFile() {
+  return VORNHALL_KWIN_SUPPORT "/qt_window.qml";
+}
+
+class EngineOnKWin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    real.desktop = connectToKWin();
+    observer = connectToKWin();
+    ASSERT_TRUE(real.desktop && observer);
+    manager = std::make_unique<WorkspaceManager>(real.services.platform(*real.desktop));
+  }
+  void TearDown() override {
+    if (manager && manager->ActiveWorkspace()) (void)manager->TeardownActiveWorkspace();
+  }
+  Result<void> activate(std::shared_ptr<const Workspace> ws) {
+    return manager->ActivateWorkspace(Cancellation::background(), std::move(ws));
+  }
+  // The window KWin lists for a process, as the test's own desktop reads it.
+  std::optional<os::ListedWindow> windowOf(pid_t pid) {
+    auto windows = observer->listWindows(os::WindowListing::complete);
+    if (!windows) return std::nullopt;
+    for (auto& w : *windows)
+      if (w.pid == static_cast<os::ProcessId>(pid)) return w;
+    return std::nullopt;
+  }
+  bool standsAt(pid_t pid, const os::Rect& outer) {
+    auto w = windowOf(pid);
+    return w && w->outer == outer;
+  }
+
+  struct {
+    std::unique_ptr<os::KWinDesktop> desktop;
+    RealServices services;
+  } real;
+  std::unique_ptr<os::KWinDesktop> observer;
+  std::unique_ptr<WorkspaceManager> manager;
+};
+
+// The program's own choice at start, from the session the layer made: Wayland, with KWin on
+// the session bus.
+TEST(KWinSession, AWaylandSessionWithKWinOnItsBusGetsTheKWinDesktop) {
+  auto chosen =
+      os::chooseDesktop([](const char* name) -> const char* { return std::getenv(name); });
+  EXPECT_TRUE(dynamic_cast<os::KWinDesktop*>(chosen.desktop.get()));
+  EXPECT_EQ(chosen.desktop->placementLimits(), "");
+}
+
+TEST_F(EngineOnKWin, TheOutputsAreTheMonitorsSideBySide) {
+  auto monitors = os::GetMonitors(*real.desktop);
+  ASSERT_TRUE(monitors) << monitors.error().message();
+  ASSERT_EQ(monitors->size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ((*monitors)[i].X, static_cast<int32_t>(i) * 1280);
+    EXPECT_EQ((*monitors)[i].Width, 1280);
+    EXPECT_EQ((*monitors)[i].Height, 800);
+  }
+}
+
+TEST_F(EngineOnKWin, TwoNativeProgramsLandOnTheirMonitorsAndTeardownEndsBoth) {
+  auto ws = workspace({
+      step(1, gtkWindowProgram(), {"kwin gtk"}, WindowRules{"", 2, 100, 50, 700, 450}),
+      step(2, "qmlscene", {qtWindowFile()}, WindowRules{"", 3, 20, 30, 500, 400}),
+  });
+  ASSERT_TRUE(activate(ws));
+  auto filed = manager->filedProcessIds("kwin");
+  ASSERT_GE(filed.size(), 2u);
+  pid_t gtk = static_cast<pid_t>(filed[0]), qt = static_cast<pid_t>(filed[1]);
+  EXPECT_TRUE(waitUntil([&] {
+    return standsAt(gtk, os::Rect::atCorner(1380, 50, 700, 450)) &&
+           standsAt(qt, os::Rect::atCorner(2580, 30, 500, 400));
+  }));
+
+  // Capture reads the same layout back, relative to each monitor.
+  auto captured = os::GetVisibleWindows(*observer, "vornhall");
+  ASSERT_TRUE(captured) << captured.error().message();
+  auto gtkWindow = std::find_if(captured->begin(), captured->end(),
+                                [](const os::CapturedWindow& w) { return w.Title == "kwin gtk"; });
+  ASSERT_NE(gtkWindow, captured->end());
+  EXPECT_EQ(gtkWindow->Monitor, 2);
+  EXPECT_EQ(gtkWindow->X, 100);
+  EXPECT_EQ(gtkWindow->Width, 700);
+
+  ASSERT_TRUE(manager->TeardownActiveWorkspace());
+  EXPECT_TRUE(waitUntil([&] { return !running(gtk) && !running(qt); }));
+  EXPECT_TRUE(waitUntil([&] { return !windowOf(gtk) && !windowOf(qt); }));
+}
+
+TEST_F(EngineOnKWin, AMinimisedWindowIsRestoredAndPlaced) {
+  os::LinuxProcesses processes;
+  os::StartOptions options;
+  options.program = gtkWindowProgram();
+  options.arguments = {"kwin minimised"};
+  auto started = processes.start(options);
+  ASSERT_TRUE(started) << started.error().message();
+  pid_t pid = static_cast<pid_t>((*started)->pid());
+  ASSERT_TRUE(waitUntil([&] { return windowOf(pid).has_value(); }));
+  // Minimised through KWin the way a user would, by a script of the test's own.
+  auto bus = os::kwin::KWinBus::connect(sessionBus());
+  ASSERT_TRUE(bus);
+  os::kwin::ScriptRunner runner(**bus, nullptr);
+  auto minimised = runner.run(R"js(
+    var all = workspace.clientList();
+    for (var i = 0; i < all.length; ++i) if (all[i].pid === request.pid) all[i].minimized = true;
+    vhReport({});
+  )js",
+                              {{"pid", pid}}, 3000ms);
+  ASSERT_TRUE(minimised) << minimised.error().message();
+  ASSERT_TRUE(waitUntil([&] {
+    auto w = windowOf(pid);
+    return w && w->state == os::WindowState::minimised;
+  }));
+
+  // What the window search does with a minimised window it found: restore, then place.
+  os::WindowHandle handle = os::findWindowHandle(*real.desktop, pid, "");
+  ASSERT_NE(handle, 0u);
+  real.desktop->restore(handle);
+  auto placed = real.desktop->place(handle, os::Rect::atCorner(40, 60, 600, 400));
+  ASSERT_TRUE(placed) << placed.error().message();
+  EXPECT_TRUE(waitUntil([&] {
+    auto w = windowOf(pid);
+    return w && w->state == os::WindowState::shown &&
+           w->outer == os::Rect::atCorner(40, 60, 600, 400);
+  }));
+  ASSERT_TRUE((*started)->terminate());
+  (void)(*started)->wait();
+}
+
+// A window KWin will not move (here: full screen) fails the placement with KWin's answer.
+TEST_F(EngineOnKWin, AWindowKWinWillNotMoveFailsWithWhatKWinAnswered) {
+  os::LinuxProcesses processes;
+  os::StartOptions options;
+  options.program = gtkWindowProgram();
+  options.arguments = {"kwin full screen", "--fullscreen"};
+  auto started = processes.start(options);
+  ASSERT_TRUE(started) << started.error().message();
+  pid_t pid = static_cast<pid_t>((*started)->pid());
+  ASSERT_TRUE(waitUntil([&] {
+    auto w = windowOf(pid);
+    return w && w->outer.width() == 1280;
+  }));
+  os::WindowHandle handle = os::findWindowHandle(*real.desktop, pid, "");
+  ASSERT_NE(handle, 0u);
+  auto placed = real.desktop->place(handle, os::Rect::atCorner(40, 60, 600, 400));
+  ASSERT_FALSE(placed);
+  EXPECT_EQ(placed.error().message(), "KWin answered: the window is full screen");
+  ASSERT_TRUE((*started)->terminate());
+  (void)(*started)->wait();
+}
+
+TEST_F(EngineOnKWin, AWorkspaceOnVirtualDesktopTwoOpensThere) {
+  auto ws = workspace(
+      {step(1, gtkWindowProgram(), {"kwin desktop two"}, WindowRules{"", 1, 10, 10, 500, 300})}, 2);
+  ASSERT_TRUE(activate(ws));
+  auto filed = manager->filedProcessIds("kwin");
+  ASSERT_FALSE(filed.empty());
+  pid_t gtk = static_cast<pid_t>(filed[0]);
+  EXPECT_TRUE(waitUntil([&] { return standsAt(gtk, os::Rect::atCorner(10, 10, 500, 300)); }));
+  auto bus = os::kwin::KWinBus::connect(sessionBus());
+  ASSERT_TRUE(bus);
+  os::kwin::ScriptRunner runner(**bus, nullptr);
+  auto current = runner.run("vhReport({desktop: workspace.currentDesktop});",
+                            nlohmann::json::object(), 3000ms);
+  ASSERT_TRUE(current);
+  EXPECT_EQ((*current)["desktop"], 2);
+  (void)runner.run("workspace.currentDesktop = 1; vhReport({});", nlohmann::json::object(), 3000ms);
+  ASSERT_TRUE(manager->TeardownActiveWorkspace());
+}
+
+TEST_F(EngineOnKWin, AnActivationChangeIsNoticedAtOnce) {
+  std::atomic<int> notices{0};
+  real.desktop->notifyFocusChanges([&] { ++notices; });
+  auto ws = workspace(
+      {step(1, gtkWindowProgram(), {"kwin focus one"}), step(2, "qmlscene", {qtWindowFile()})});
+  ASSERT_TRUE(activate(ws));
+  auto filed = manager->filedProcessIds("kwin");
+  ASSERT_GE(filed.size(), 2u);
+  os::ProcessId first = filed[0], second = filed[1];
+  ASSERT_TRUE(waitUntil([&] { return windowOf(first) && windowOf(second); }));
+
+  auto bus = os::kwin::KWinBus::connect(sessionBus());
+  ASSERT_TRUE(bus);
+  os::kwin::ScriptRunner runner(**bus, nullptr);
+  // Activated by KWin itself, as a click or Alt+Tab would.
+  auto activateWindowOf = [&](os::ProcessId pid) {
+    return runner.run(R"js(
+      var all = workspace.clientList();
+      for (var i = 0; i < all.length; ++i)
+        if (all[i].pid === request.pid) workspace.activeClient = all[i];
+      vhReport({});
+    )js",
+                      {{"pid", pid}}, 3000ms);
+  };
+  auto activeOwner = [&] { return real.desktop->windowOwner(real.desktop->foregroundWindow()); };
+  for (os::ProcessId pid : {first, second}) {
+    SCOPED_TRACE(pid);
+    int before = notices.load();
+    bool wasActive = activeOwner() == pid;
+    ASSERT_TRUE(activateWindowOf(pid));
+    EXPECT_TRUE(waitUntil([&] { return activeOwner() == pid; }, 2s));
+    if (!wasActive) EXPECT_GT(notices.load(), before);
+  }
+  real.desktop->notifyFocusChanges(nullptr);
+  ASSERT_TRUE(manager->TeardownActiveWorkspace());
+}
+
+}  // namespace
+}  // namespace vh
