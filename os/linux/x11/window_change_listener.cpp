@@ -55,7 +55,7 @@ bool WindowChangeListener::waitForChange(uint64_t since, std::chrono::nanosecond
   return changed_.wait_for(lock, limit, [&] { return changes_ != since; });
 }
 
-std::optional<std::vector<ListedWindow>> WindowChangeListener::windows() {
+std::vector<ListedWindow> WindowChangeListener::windows() {
   const uint64_t arrival = ++searches_;
   std::lock_guard lock(readMu_);
   // The server sends a notice before the reply to any later request: after a round trip begun
@@ -67,7 +67,6 @@ std::optional<std::vector<ListedWindow>> WindowChangeListener::windows() {
     absorbEvents();
     syncedFor_ = covered;
   }
-  if (!snapshot_.listed()) return std::nullopt;
   return snapshot_.windows();
 }
 
@@ -97,6 +96,7 @@ void WindowChangeListener::absorbEvents() {
       XEvent event;
       XNextEvent(display_, &event);
       if (event.type == PropertyNotify) noticed |= snapshot_.note(event.xproperty);
+      noticed |= snapshot_.noteStructure(event);
       noticed |= isNotice(event);
     }
     snapshot_.refresh();

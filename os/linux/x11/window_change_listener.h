@@ -38,8 +38,7 @@ class WindowChangeListener {
   // Every managed window front to back, as the server has them now: one round trip makes sure
   // every notice sent before it has been read (shared by searches made at the same time), then
   // only what those notices changed is read.
-  // Nothing when the window manager publishes no stacking order.
-  std::optional<std::vector<ListedWindow>> windows();
+  std::vector<ListedWindow> windows();
   // The owner of a window as last read, without asking the server (a window id is handed out
   // by the connection of the client that made the window, so its owner never changes); 0 when
   // the window has not been read.
