@@ -128,6 +128,15 @@ Result<void> LinuxDesktop::place(WindowHandle window, const Rect& outer) {
   return {};
 }
 
+AdvancePlacement LinuxDesktop::placeInAdvance(const ExpectedWindow& window, const Rect& outer) {
+  // A window told only by its title cannot be recognised before it is mapped and titled.
+  if (!placesBeforeMapping_ || window.pid == 0) return AdvancePlacement::unsupported;
+  auto* l = listener();
+  if (!l) return AdvancePlacement::unsupported;
+  l->expectWindow(window.pid, outer);
+  return AdvancePlacement::arranged;
+}
+
 void LinuxDesktop::restore(WindowHandle window) {
   Display* d = display();
   if (!d) return;

@@ -112,8 +112,11 @@ bool complete(const Reading& r, const WindowRequests& asked, ListedWindow& windo
 
 }  // namespace
 
-LinuxDesktop::LinuxDesktop(std::string displayName, std::string placementLimits)
-    : displayName_(std::move(displayName)), placementLimits_(std::move(placementLimits)) {}
+LinuxDesktop::LinuxDesktop(std::string displayName, std::string placementLimits,
+                           bool placeBeforeMapping)
+    : displayName_(std::move(displayName)),
+      placementLimits_(std::move(placementLimits)),
+      placesBeforeMapping_(placeBeforeMapping) {}
 
 LinuxDesktop::~LinuxDesktop() = default;
 

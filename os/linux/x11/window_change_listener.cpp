@@ -27,9 +27,11 @@ WindowChangeListener::WindowChangeListener(Display* display, int stopFd)
       state_(atom(display, "_NET_WM_STATE")),
       desktop_(atom(display, "_NET_WM_DESKTOP")),
       extents_(atom(display, "_NET_FRAME_EXTENTS")),
-      snapshot_(display) {
-  // Map and configure notices of the frames come from the root's substructure; the stacking
-  // order from the root's properties; titles from each client's (the snapshot asks for those).
+      snapshot_(display),
+      placement_(display) {
+  // Creation, map and configure notices of the frames come from the root's substructure; the
+  // window lists from the root's properties; titles from each client's (the snapshot asks for
+  // those).
   XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask | SubstructureNotifyMask);
   snapshot_.refresh();
   // Selected before anyone reads changes(), so no notice after that read is missed.
@@ -75,6 +77,11 @@ ProcessId WindowChangeListener::knownOwner(Window window) {
   return snapshot_.ownerOf(window);
 }
 
+void WindowChangeListener::expectWindow(ProcessId pid, const Rect& outer) {
+  std::lock_guard lock(readMu_);
+  placement_.expect(pid, outer);
+}
+
 bool WindowChangeListener::isNotice(const XEvent& event) const {
   switch (event.type) {
     case MapNotify:
@@ -97,6 +104,7 @@ void WindowChangeListener::absorbEvents() {
       XNextEvent(display_, &event);
       if (event.type == PropertyNotify) noticed |= snapshot_.note(event.xproperty);
       noticed |= snapshot_.noteStructure(event);
+      noticed |= placement_.note(event);
       noticed |= isNotice(event);
     }
     snapshot_.refresh();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -11,9 +12,9 @@
 
 #include "base/files.h"
 #include "engine/manager.h"
-#include "os/linux/x11/desktop.h"
 #include "os/linux/freedesktop/launch_conventions.h"
 #include "os/linux/process/processes.h"
+#include "os/linux/x11/desktop.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/x11/support/x_session.h"
 
@@ -66,6 +67,17 @@ inline bool running(pid_t pid) {
   std::string text = vh::readWholeFile("/proc/" + std::to_string(pid) + "/stat").value_or("");
   auto close = text.rfind(')');
   return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+// The workspace's programs in the order they were started. A program is filed again once its
+// window is found, which may come before the next program starts.
+inline std::vector<pid_t> startedPrograms(const WorkspaceManager& manager,
+                                          const std::string& workspaceId) {
+  std::vector<pid_t> started;
+  for (auto pid : manager.filedProcessIds(workspaceId))
+    if (std::find(started.begin(), started.end(), static_cast<pid_t>(pid)) == started.end())
+      started.push_back(static_cast<pid_t>(pid));
+  return started;
 }
 
 class EngineOnX11 : public ::testing::Test {
