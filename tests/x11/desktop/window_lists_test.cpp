@@ -28,6 +28,22 @@ void setRootWindows(const char* property, const std::vector<Window>& windows) {
   XSync(d, False);
 }
 
+std::vector<Window> rootWindows(const char* property) {
+  Display* d = session().display();
+  Atom type;
+  int format;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<Window> windows;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, property, False), 0, 1024, False,
+                         XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+      data && format == 32)
+    windows.assign(reinterpret_cast<unsigned long*>(data),
+                   reinterpret_cast<unsigned long*>(data) + count);
+  if (data) XFree(data);
+  return windows;
+}
+
 void deleteRootProperty(const char* property) {
   Display* d = session().display();
   XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, property, False));
@@ -54,10 +70,17 @@ TEST(LinuxWindowSearch, FindsEveryManagedWindowWhateverListsTheWindowManagerKeep
   for (const auto& habit : habits) {
     SCOPED_TRACE(habit.what);
     LinuxDesktop desktop;
+    // One after the other: the client list is in mapping order.
     TestWindow older({.title = "older notes", .x = 100, .y = 100});
-    TestWindow newer({.title = "newer notes", .x = 400, .y = 100});
     ASSERT_NE(older.window(), 0u);
+    TestWindow newer({.title = "newer notes", .x = 400, .y = 100});
     ASSERT_NE(newer.window(), 0u);
+    // The newer in front, and openbox done restacking before its lists are rewritten here.
+    xdotool({"windowactivate", "--sync", std::to_string(newer.window())});
+    ASSERT_TRUE(waitUntil([&] {
+      auto stacking = rootWindows("_NET_CLIENT_LIST_STACKING");
+      return stacking.size() == 2 && stacking.back() == newer.window();
+    }));
     // Listening before the lists change: the search must follow the change notices too.
     ASSERT_EQ(findWindowHandle(desktop, newer.pid(), ""), newer.window());
 
