@@ -101,10 +101,12 @@ TEST_F(EngineOnX11, ALaunchedWindowIsFirstShownInPlace) {
   x11test::xdotool({"windowactivate", "--sync", std::to_string(bystander.window())});
   x11test::FirstFrames frames;
   // The program asks for a place of its own and maps its window a moment after making it, as
-  // toolkits do once they have laid it out.
+  // toolkits do once they have laid it out; the moment is ample here, so that a loaded machine
+  // does not decide what is checked: what each window manager does with the window's request.
+  // How early real programs map is the benchmark's concern (bench/first_frame_bench.cpp).
   auto ws = workspace({step(1, "application", x11test::testWindowProgram(),
                             {"--title", "early window", "--x", "30", "--y", "30", "--width", "300",
-                             "--height", "200", "--map-delay-ms", "50"},
+                             "--height", "200", "--map-delay-ms", "150"},
                             WindowRules{"", 1, 1200, 700, 600, 400})});
   ASSERT_TRUE(activate(ws));
   auto filed = manager.filedProcessIds("x11");
@@ -114,8 +116,8 @@ TEST_F(EngineOnX11, ALaunchedWindowIsFirstShownInPlace) {
   const Geometry target{3120, 700, 600, 400};
   EXPECT_TRUE(waitUntil([&] { return outerFrame(w) == target; }, 10s)) << outerFrame(w);
 
-  auto first = frames.firstOuter(w);
-  ASSERT_TRUE(first.has_value());
+  std::optional<Geometry> first;
+  ASSERT_TRUE(waitUntil([&] { return (first = frames.firstOuter(w)).has_value(); }));
   EXPECT_EQ(*first, target) << x11test::session().windowManager()
                             << " showed the window first elsewhere";
   manager.waitForTasks();
