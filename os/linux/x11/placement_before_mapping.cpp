@@ -173,10 +173,24 @@ bool PlacementBeforeMapping::hintsAskForPlace(Window window) {
   return (hints.flags & (USPosition | USSize)) == (USPosition | USSize);
 }
 
+bool PlacementBeforeMapping::stillUnmappedOnRoot(Window window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsUnmapped)
+    return false;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return false;
+  if (children) XFree(children);
+  return parent == root;
+}
+
 void PlacementBeforeMapping::place(Window window, Watched& watched) {
   if (watched.placements >= kMaxPlacements) return;
-  ++watched.placements;
   ErrorTrap trap(display_);
+  // Notices read late: a window the window manager has already taken is its to place (moving
+  // it now would move the client within its frame).
+  if (!stillUnmappedOnRoot(window)) return;
+  ++watched.placements;
   ClientSize size = clientSize(watched.outer, watched.extents.value_or(lastExtents_));
   watched.size = size;
   XSizeHints hints{};

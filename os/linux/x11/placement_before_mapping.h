@@ -66,8 +66,9 @@ class PlacementBeforeMapping {
   bool noteProperty(const XPropertyEvent& event);
   bool noteConfigured(const XConfigureEvent& event);
   bool noteTaken(Window window);
-  // Moves and sizes the unmapped window and writes its hints, unless it already stands so.
+  // Moves and sizes the unmapped window and writes its hints.
   void place(Window window, Watched& watched);
+  bool stillUnmappedOnRoot(Window window);
   // Whether the window's hints still give the position and size as the user's (or it is gone).
   bool hintsAskForPlace(Window window);
   void forgetExpired();
