@@ -22,6 +22,8 @@ namespace vh {
 
 // The real desktop, processes and clock; the services these steps never use are fakes.
 struct RealPlatform {
+  // `placeBeforeMapping` false: launched windows are placed only once shown, as before.
+  explicit RealPlatform(bool placeBeforeMapping = true) : desktop({}, {}, placeBeforeMapping) {}
   os::LinuxDesktop desktop;
   os::LinuxProcesses processes;
   testing::FakeShell shell;
