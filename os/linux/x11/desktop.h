@@ -39,7 +39,10 @@ class LinuxDesktop final : public Desktop {
   Result<void> place(WindowHandle window, const Rect& outer) override;
   void restore(WindowHandle window) override;
   // The launched program's top-level window is placed between its creation and its mapping, so
-  // the window manager maps it in place (placement_before_mapping.h); by process id only.
+  // the window manager maps it in place (placement_before_mapping.h); by process id only. The
+  // answer stays `unsupported`: a program that maps its window as it makes it can win the race,
+  // so the search still places the window it finds (for a window placed in time, a request to
+  // stay where it stands).
   bool placesInAdvance() override { return placesBeforeMapping_; }
   AdvancePlacement placeInAdvance(const ExpectedWindow& window, const Rect& outer) override;
   // The notices come from the window manager in real time, so waits take real time whatever

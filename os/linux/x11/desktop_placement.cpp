@@ -134,7 +134,11 @@ AdvancePlacement LinuxDesktop::placeInAdvance(const ExpectedWindow& window, cons
   auto* l = listener();
   if (!l) return AdvancePlacement::unsupported;
   l->expectWindow(window.pid, outer);
-  return AdvancePlacement::arranged;
+  // Not `arranged`: a program that maps its window as it makes it can be mapped before the
+  // placement lands, and stand where the window manager put it when it is found; the search's
+  // own placement, a request to stay where it is for a window placed in time, then fixes it at
+  // once instead of at the first re-placement.
+  return AdvancePlacement::unsupported;
 }
 
 void LinuxDesktop::restore(WindowHandle window) {
