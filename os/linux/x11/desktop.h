@@ -24,7 +24,10 @@ class LinuxDesktop final : public Desktop {
  public:
   // `displayName` empty: $DISPLAY. `placementLimits`: what the session does not let this
   // desktop place (XWayland in a Wayland session), "" when it places every window.
-  explicit LinuxDesktop(std::string displayName = {}, std::string placementLimits = {});
+  // `placeBeforeMapping` false: launched windows are found and placed once shown, as before
+  // (the benchmarks compare both).
+  explicit LinuxDesktop(std::string displayName = {}, std::string placementLimits = {},
+                        bool placeBeforeMapping = true);
   ~LinuxDesktop() override;
 
   // Every window the window manager manages, front to back. The placeable listing comes from
@@ -35,6 +38,13 @@ class LinuxDesktop final : public Desktop {
   Result<Rect> outerRectangle(WindowHandle window) override;
   Result<void> place(WindowHandle window, const Rect& outer) override;
   void restore(WindowHandle window) override;
+  // The launched program's top-level window is placed between its creation and its mapping, so
+  // the window manager maps it in place (placement_before_mapping.h); by process id only. The
+  // answer stays `unsupported`: a program that maps its window as it makes it can win the race,
+  // so the search still places the window it finds (for a window placed in time, a request to
+  // stay where it stands).
+  bool placesInAdvance() override { return placesBeforeMapping_; }
+  AdvancePlacement placeInAdvance(const ExpectedWindow& window, const Rect& outer) override;
   // The notices come from the window manager in real time, so waits take real time whatever
   // the clock.
   uint64_t windowChanges() override;
@@ -62,6 +72,7 @@ class LinuxDesktop final : public Desktop {
 
   std::string displayName_;
   std::string placementLimits_;
+  bool placesBeforeMapping_;
   std::once_flag listenerStarted_;
   std::unique_ptr<x11::WindowChangeListener> listener_;
   // The listener once started, for calls that use it only when it is there.

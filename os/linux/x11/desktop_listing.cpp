@@ -22,9 +22,7 @@ Result<std::vector<ListedWindow>> LinuxDesktop::listPlaceableWindows() {
   auto* l = listener();
   if (!l) return fail("error listing windows: the window notices cannot be read");
   // Every managed window: minimised ones and those on other desktops are listed too.
-  auto windows = l->windows();
-  if (!windows) return fail("error listing windows: the window manager publishes no window list");
-  return std::move(*windows);
+  return l->windows();
 }
 
 x11::WindowChangeListener* LinuxDesktop::listener() {

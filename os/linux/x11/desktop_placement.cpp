@@ -128,6 +128,19 @@ Result<void> LinuxDesktop::place(WindowHandle window, const Rect& outer) {
   return {};
 }
 
+AdvancePlacement LinuxDesktop::placeInAdvance(const ExpectedWindow& window, const Rect& outer) {
+  // A window told only by its title cannot be recognised before it is mapped and titled.
+  if (!placesBeforeMapping_ || window.pid == 0) return AdvancePlacement::unsupported;
+  auto* l = listener();
+  if (!l) return AdvancePlacement::unsupported;
+  l->expectWindow(window.pid, outer);
+  // Not `arranged`: a program that maps its window as it makes it can be mapped before the
+  // placement lands, and stand where the window manager put it when it is found; the search's
+  // own placement, a request to stay where it is for a window placed in time, then fixes it at
+  // once instead of at the first re-placement.
+  return AdvancePlacement::unsupported;
+}
+
 void LinuxDesktop::restore(WindowHandle window) {
   Display* d = display();
   if (!d) return;

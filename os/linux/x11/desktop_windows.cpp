@@ -112,8 +112,11 @@ bool complete(const Reading& r, const WindowRequests& asked, ListedWindow& windo
 
 }  // namespace
 
-LinuxDesktop::LinuxDesktop(std::string displayName, std::string placementLimits)
-    : displayName_(std::move(displayName)), placementLimits_(std::move(placementLimits)) {}
+LinuxDesktop::LinuxDesktop(std::string displayName, std::string placementLimits,
+                           bool placeBeforeMapping)
+    : displayName_(std::move(displayName)),
+      placementLimits_(std::move(placementLimits)),
+      placesBeforeMapping_(placeBeforeMapping) {}
 
 LinuxDesktop::~LinuxDesktop() = default;
 
@@ -127,8 +130,6 @@ Result<std::vector<ListedWindow>> LinuxDesktop::listEveryWindow() {
   auto* l = listener();
   if (!l) return fail("error calling EnumWindows: the window notices cannot be read");
   auto windows = l->windows();
-  if (!windows)
-    return fail("error calling EnumWindows: the window manager publishes no window list");
   // Every request goes out before the first reply is awaited: one round trip for all windows.
   xcb_connection_t* c = xcbOf(*d);
   auto current =
@@ -136,8 +137,8 @@ Result<std::vector<ListedWindow>> LinuxDesktop::listEveryWindow() {
   Atom states = atom(*d, "_NET_WM_STATE"), types = atom(*d, "_NET_WM_WINDOW_TYPE"),
        desktop = atom(*d, "_NET_WM_DESKTOP");
   std::vector<WindowRequests> asked;
-  asked.reserve(windows->size());
-  for (const auto& w : *windows) {
+  asked.reserve(windows.size());
+  for (const auto& w : windows) {
     auto id = static_cast<xcb_window_t>(w.handle);
     asked.push_back({xcb_get_window_attributes(c, id),
                      askProperty(c, id, states, XA_ATOM, listLongs),
@@ -147,9 +148,9 @@ Result<std::vector<ListedWindow>> LinuxDesktop::listEveryWindow() {
   Reading reading{*d, atom(*d, "_NET_WM_STATE_HIDDEN"), atom(*d, "_NET_WM_WINDOW_TYPE_DESKTOP"),
                   atom(*d, "_NET_WM_WINDOW_TYPE_DOCK"), longsOf(replyOf(c, current, 32))};
   std::vector<ListedWindow> listed;
-  listed.reserve(windows->size());
-  for (size_t i = 0; i < windows->size(); ++i)
-    if (complete(reading, asked[i], (*windows)[i])) listed.push_back(std::move((*windows)[i]));
+  listed.reserve(windows.size());
+  for (size_t i = 0; i < windows.size(); ++i)
+    if (complete(reading, asked[i], windows[i])) listed.push_back(std::move(windows[i]));
   return listed;
 }
 

@@ -27,9 +27,11 @@ WindowChangeListener::WindowChangeListener(Display* display, int stopFd)
       state_(atom(display, "_NET_WM_STATE")),
       desktop_(atom(display, "_NET_WM_DESKTOP")),
       extents_(atom(display, "_NET_FRAME_EXTENTS")),
-      snapshot_(display) {
-  // Map and configure notices of the frames come from the root's substructure; the stacking
-  // order from the root's properties; titles from each client's (the snapshot asks for those).
+      snapshot_(display),
+      placement_(display) {
+  // Creation, map and configure notices of the frames come from the root's substructure; the
+  // window lists from the root's properties; titles from each client's (the snapshot asks for
+  // those).
   XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask | SubstructureNotifyMask);
   snapshot_.refresh();
   // Selected before anyone reads changes(), so no notice after that read is missed.
@@ -55,7 +57,7 @@ bool WindowChangeListener::waitForChange(uint64_t since, std::chrono::nanosecond
   return changed_.wait_for(lock, limit, [&] { return changes_ != since; });
 }
 
-std::optional<std::vector<ListedWindow>> WindowChangeListener::windows() {
+std::vector<ListedWindow> WindowChangeListener::windows() {
   const uint64_t arrival = ++searches_;
   std::lock_guard lock(readMu_);
   // The server sends a notice before the reply to any later request: after a round trip begun
@@ -67,13 +69,17 @@ std::optional<std::vector<ListedWindow>> WindowChangeListener::windows() {
     absorbEvents();
     syncedFor_ = covered;
   }
-  if (!snapshot_.listed()) return std::nullopt;
   return snapshot_.windows();
 }
 
 ProcessId WindowChangeListener::knownOwner(Window window) {
   std::lock_guard lock(readMu_);
   return snapshot_.ownerOf(window);
+}
+
+void WindowChangeListener::expectWindow(ProcessId pid, const Rect& outer) {
+  std::lock_guard lock(readMu_);
+  placement_.expect(pid, outer);
 }
 
 bool WindowChangeListener::isNotice(const XEvent& event) const {
@@ -97,6 +103,8 @@ void WindowChangeListener::absorbEvents() {
       XEvent event;
       XNextEvent(display_, &event);
       if (event.type == PropertyNotify) noticed |= snapshot_.note(event.xproperty);
+      noticed |= snapshot_.noteStructure(event);
+      noticed |= placement_.note(event);
       noticed |= isNotice(event);
     }
     snapshot_.refresh();

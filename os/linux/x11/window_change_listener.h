@@ -1,8 +1,9 @@
 #pragma once
 // Notices of the window manager that windows changed, so that a wait for a window ends when
 // one appears instead of at the next poll, and the windows a search reads, kept up to date from
-// the same notices. One connection of its own and one thread that sleeps in poll() between
-// events: nothing runs while the desktop is still.
+// the same notices; the windows of launched programs are placed from the same notices before
+// they are mapped (placement_before_mapping.h). One connection of its own and one thread that
+// sleeps in poll() between events: nothing runs while the desktop is still.
 
 #include <X11/Xlib.h>
 
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "os/linux/x11/placement_before_mapping.h"
 #include "os/linux/x11/window_snapshot.h"
 
 namespace vh::os::x11 {
@@ -38,12 +40,13 @@ class WindowChangeListener {
   // Every managed window front to back, as the server has them now: one round trip makes sure
   // every notice sent before it has been read (shared by searches made at the same time), then
   // only what those notices changed is read.
-  // Nothing when the window manager publishes no stacking order.
-  std::optional<std::vector<ListedWindow>> windows();
+  std::vector<ListedWindow> windows();
   // The owner of a window as last read, without asking the server (a window id is handed out
   // by the connection of the client that made the window, so its owner never changes); 0 when
   // the window has not been read.
   ProcessId knownOwner(Window window);
+  // The next top-level window of `pid` is placed at `outer` before it is mapped.
+  void expectWindow(ProcessId pid, const Rect& outer);
 
  private:
   WindowChangeListener(Display* display, int stopFd);
@@ -58,6 +61,7 @@ class WindowChangeListener {
   Atom state_, desktop_, extents_;
   std::mutex readMu_;                  // one reader of the connection's events at a time
   WindowSnapshot snapshot_;            // guarded by readMu_
+  PlacementBeforeMapping placement_;   // guarded by readMu_
   std::atomic<uint64_t> searches_{0};  // searches begun
   uint64_t syncedFor_ = 0;  // searches begun before the last round trip; guarded by readMu_
   std::mutex mu_;

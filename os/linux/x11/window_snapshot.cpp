@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 
+#include "os/linux/x11/window_order.h"
 #include "os/linux/x11/window_properties.h"
 #include "os/linux/x11/x_batch.h"
 #include "os/linux/x11/x_connection.h"
@@ -11,20 +12,60 @@ namespace vh::os::x11 {
 namespace {
 
 constexpr uint32_t titleLongs = 1 << 14;  // 64 KiB, far beyond any title
+constexpr uint32_t orderLongs = 1 << 16;  // far beyond the windows of any desktop
+// How deep a client may sit inside the frames of a reparenting window manager.
+constexpr int frameDepth = 3;
+
+bool carriesWmState(Display* d, Window w) {
+  Atom wmState = atom(d, "WM_STATE");
+  auto state = longProperty(d, w, "WM_STATE", wmState);
+  // Withdrawn (0) is a window the window manager no longer manages.
+  return state && !state->empty() && (*state)[0] != WithdrawnState;
+}
+
+std::vector<Window> childrenOf(Display* d, Window w) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return {};
+  std::vector<Window> list(children, children + count);
+  if (children) XFree(children);
+  return list;
+}
+
+// The client window in `w` or the frames below it; 0 when there is none.
+Window clientIn(Display* d, Window w, int depth) {
+  if (carriesWmState(d, w)) return w;
+  if (depth == 0) return 0;
+  for (Window child : childrenOf(d, w))
+    if (Window client = clientIn(d, child, depth - 1)) return client;
+  return 0;
+}
+
+// The managed clients bottom to top, in the stacking order of their frames. Slow (a round trip
+// per window), and only for window managers that publish no list.
+std::vector<unsigned long> clientsByWmState(Display* d) {
+  ErrorTrap trap(d);  // windows that go away while they are read
+  std::vector<unsigned long> clients;
+  for (Window top : childrenOf(d, DefaultRootWindow(d)))
+    if (Window client = clientIn(d, top, frameDepth)) clients.push_back(client);
+  return clients;
+}
 
 }  // namespace
 
 WindowSnapshot::WindowSnapshot(Display* display)
     : display_(display),
       stacking_(atom(display, "_NET_CLIENT_LIST_STACKING")),
+      clientList_(atom(display, "_NET_CLIENT_LIST")),
       name_(atom(display, "_NET_WM_NAME")),
       utf8_(atom(display, "UTF8_STRING")),
       pid_(atom(display, "_NET_WM_PID")) {}
 
 bool WindowSnapshot::note(const XPropertyEvent& event) {
   if (event.window == DefaultRootWindow(display_)) {
-    if (event.atom != stacking_) return false;
-    stackingStale_ = true;
+    if (event.atom != stacking_ && event.atom != clientList_) return false;
+    orderStale_ = true;
     return true;
   }
   if (!known_.count(event.window)) return false;
@@ -37,17 +78,47 @@ bool WindowSnapshot::note(const XPropertyEvent& event) {
   return true;
 }
 
+bool WindowSnapshot::noteStructure(const XEvent& event) {
+  if (!fromWmState_) return false;
+  switch (event.type) {
+    case MapNotify:
+    case UnmapNotify:
+    case ReparentNotify:
+    case DestroyNotify:
+      orderStale_ = true;
+      return true;
+    default:
+      return false;
+  }
+}
+
 void WindowSnapshot::refresh() {
-  if (stackingStale_) readStacking();
+  if (orderStale_) readOrder();
   if (!staleTitles_.empty() || !staleOwners_.empty()) readTitlesAndOwners();
 }
 
-void WindowSnapshot::readStacking() {
-  stackingStale_ = false;
-  auto order =
-      longProperty(display_, DefaultRootWindow(display_), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
-  listed_ = order.has_value();
-  order_ = order.value_or(std::vector<unsigned long>{});
+std::optional<std::vector<unsigned long>> WindowSnapshot::publishedOrder() {
+  xcb_connection_t* c = xcbOf(display_);
+  Window root = DefaultRootWindow(display_);
+  // Both in one round trip.
+  auto stacking = askProperty(c, root, stacking_, XA_WINDOW, orderLongs);
+  auto clients = askProperty(c, root, clientList_, XA_WINDOW, orderLongs);
+  auto windowsOf = [&](xcb_get_property_cookie_t cookie) {
+    auto reply = replyOf(c, cookie, 32);
+    if (!reply) return std::optional<std::vector<unsigned long>>();
+    auto ids = longsOf(reply);
+    return std::optional<std::vector<unsigned long>>(std::in_place, ids.begin(), ids.end());
+  };
+  auto stackingOrder = windowsOf(stacking);
+  return managedOrder(stackingOrder, windowsOf(clients));
+}
+
+void WindowSnapshot::readOrder() {
+  orderStale_ = false;
+  auto order = publishedOrder();
+  fromWmState_ = !order;
+  if (!order) order = clientsByWmState(display_);
+  order_ = std::move(*order);
   std::unordered_map<Window, Known> kept;
   for (Window w : order_) {
     auto it = known_.find(w);

@@ -1,11 +1,15 @@
 #pragma once
-// What a window search reads, kept between searches: the stacking order and every managed
-// window's title and owner. The window change listener notes what its notices say has changed;
+// What a window search reads, kept between searches: the managed windows in stacking order and
+// each one's title and owner. Which windows are managed comes from what the window manager
+// keeps up to date (window_order.h): its stacking order, its client list, or, when it publishes
+// neither, the root's children that carry WM_STATE (or hold a client that does, inside a
+// frame). The window change listener notes what its notices say has changed;
 // a refresh then reads only that, all windows in one batch, so a search on a still desktop
 // asks the server nothing about the windows.
 
 #include <X11/Xlib.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -20,15 +24,16 @@ class WindowSnapshot {
   // Reads everything at the first refresh.
   explicit WindowSnapshot(Display* display);
 
-  // Notes what a property notice changed: the stacking order, or a client's title or owner.
-  // True when it changed one of those.
+  // Notes what a property notice changed: the stacking order or client list, or a client's
+  // title or owner. True when it changed one of those.
   bool note(const XPropertyEvent& event);
+  // Notes a change among the root's children (mapped, unmapped, reparented, destroyed); it
+  // changes the managed windows only when they are read from WM_STATE. True when it does.
+  bool noteStructure(const XEvent& event);
   // Reads what changed since the last refresh. New windows are watched for property notices
   // before they are read, so a rename in between is not lost.
   void refresh();
 
-  // Whether the window manager publishes a stacking order at all.
-  bool listed() const { return listed_; }
   // Every managed window, front to back, with its title and owner.
   std::vector<ListedWindow> windows() const;
   // The owner of a listed window; 0 when unknown.
@@ -39,14 +44,18 @@ class WindowSnapshot {
     std::string title;
     ProcessId pid = 0;
   };
-  // Reads the stacking order; starts watching windows that are new and forgets gone ones.
-  void readStacking();
+  // Reads the managed windows; starts watching windows that are new and forgets gone ones.
+  void readOrder();
+  // The managed windows bottom to top as the window manager publishes them; nothing when it
+  // publishes no list.
+  std::optional<std::vector<unsigned long>> publishedOrder();
   void readTitlesAndOwners();
 
   Display* display_;
-  Atom stacking_, name_, utf8_, pid_;
-  bool stackingStale_ = true;
-  bool listed_ = false;
+  Atom stacking_, clientList_, name_, utf8_, pid_;
+  bool orderStale_ = true;
+  // Read from WM_STATE: no window manager list to follow.
+  bool fromWmState_ = false;
   std::vector<Window> order_;  // bottom to top, as the window manager keeps it
   std::unordered_map<Window, Known> known_;
   std::set<Window> staleTitles_, staleOwners_;

@@ -32,9 +32,9 @@ TEST_F(EngineOnX11, WindowsLandOnTheirMonitorsAndTeardownEndsTheirPrograms) {
       step(2, "application", "xterm", {"-T", "beta term"}, WindowRules{"", 3, 10, 20, 600, 400}),
   });
   ASSERT_TRUE(activate(ws));
-  auto filed = manager.filedProcessIds("x11");
-  ASSERT_GE(filed.size(), 2u);
-  pid_t alpha = static_cast<pid_t>(filed[0]), beta = static_cast<pid_t>(filed[1]);
+  auto started = startedPrograms(manager, "x11");
+  ASSERT_EQ(started.size(), 2u);
+  pid_t alpha = started[0], beta = started[1];
   Window alphaWindow = waitForClient(alpha, 10s), betaWindow = waitForClient(beta, 10s);
   ASSERT_NE(alphaWindow, 0u);
   ASSERT_NE(betaWindow, 0u);

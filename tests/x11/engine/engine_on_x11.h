@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -19,6 +20,8 @@ namespace vh {
 
 // The real desktop, processes and clock; the services these steps never use are fakes.
 struct RealPlatform {
+  // `placeBeforeMapping` false: launched windows are placed only once shown, as before.
+  explicit RealPlatform(bool placeBeforeMapping = true) : desktop({}, {}, placeBeforeMapping) {}
   os::LinuxDesktop desktop;
   RealServices services;
   os::Platform platform() { return services.platform(desktop); }
@@ -71,5 +74,16 @@ class EngineOnX11 : public ::testing::Test {
   std::mutex mu;
   std::vector<std::string> lines;
 };
+
+// The workspace's programs in the order they were started. A program is filed again once its
+// window is found, which may come before the next program starts.
+inline std::vector<pid_t> startedPrograms(const WorkspaceManager& manager,
+                                          const std::string& workspaceId) {
+  std::vector<pid_t> started;
+  for (auto pid : manager.filedProcessIds(workspaceId))
+    if (std::find(started.begin(), started.end(), static_cast<pid_t>(pid)) == started.end())
+      started.push_back(static_cast<pid_t>(pid));
+  return started;
+}
 
 }  // namespace vh

@@ -1,8 +1,10 @@
 // A tiny X11 program that opens one window and keeps it until it is closed or killed.
 //   vornhall-test-window --title T --x X --y Y --width W --height H [--type normal|dock|desktop]
-//                        [--pid yes|no]
+//                        [--pid yes|no] [--map-delay-ms N]
 // The position and size are user-specified hints, so the window manager honours them; the
-// window carries a UTF-8 _NET_WM_NAME, WM_NAME and (unless --pid no) _NET_WM_PID.
+// window carries a UTF-8 _NET_WM_NAME, WM_NAME and (unless --pid no) _NET_WM_PID. With
+// --map-delay-ms the window is mapped that long after it is made, as a toolkit maps its window
+// once it has laid it out.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -21,6 +23,7 @@ struct Options {
   int x = 100, y = 100, width = 400, height = 300;
   std::string type = "normal";
   bool pid = true;
+  int mapDelayMs = 0;
 };
 
 Options parse(int argc, char** argv) {
@@ -42,6 +45,8 @@ Options parse(int argc, char** argv) {
       o.type = value;
     else if (name == "--pid")
       o.pid = std::string(value) != "no";
+    else if (name == "--map-delay-ms")
+      o.mapDelayMs = std::atoi(value);
     else {
       std::fprintf(stderr, "unknown option %s\n", argv[i]);
       std::exit(2);
@@ -93,6 +98,10 @@ int main(int argc, char** argv) {
   Atom deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(d, w, &deleteWindow, 1);
 
+  if (o.mapDelayMs > 0) {
+    XFlush(d);
+    usleep(static_cast<useconds_t>(o.mapDelayMs) * 1000);
+  }
   XMapWindow(d, w);
   XFlush(d);
   for (;;) {

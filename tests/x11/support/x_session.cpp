@@ -9,7 +9,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -18,6 +20,8 @@ namespace vh::x11test {
 namespace {
 
 constexpr auto kStartLimit = std::chrono::seconds(10);
+// xfwm4 and kwin_x11 take several seconds on a loaded machine.
+constexpr auto kWindowManagerStartLimit = std::chrono::seconds(30);
 
 // Reads the display number Xvfb writes to the -displayfd pipe once it accepts connections.
 std::string readDisplayNumber(int fd) {
@@ -74,6 +78,17 @@ void defineMonitors() {
 
 }  // namespace
 
+const std::vector<WindowManagerSpec> kWindowManagers = {
+    {"openbox", {"openbox", "--config-file", "/etc/xdg/openbox/rc.xml"}},
+    // Compositing off: Xvfb has no GPU, and a compositor adds nothing the placement checks need.
+    {"xfwm4", {"xfwm4", "--compositor=off"}},
+    {"kwin_x11", {"env", "KWIN_COMPOSE=N", "kwin_x11"}},
+    {"metacity", {"metacity"}},
+    {"mutter", {"mutter", "--x11"}},
+    {"fluxbox", {"fluxbox"}},
+    {"icewm", {"icewm"}},
+};
+
 void XSession::start() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -107,18 +122,45 @@ void XSession::start() {
   if (count != 3)
     throw std::runtime_error("expected 3 RandR monitors, got " + std::to_string(count));
 
-  openbox_ = ChildProcess({"openbox", "--config-file", "/etc/xdg/openbox/rc.xml"});
-  bool managed = waitUntil(
+  startWindowManager();
+}
+
+void XSession::startWindowManager() {
+  const char* chosen = std::getenv("VORNHALL_TEST_WINDOW_MANAGER");
+  windowManager_ = chosen && *chosen ? chosen : "openbox";
+  auto spec = std::find_if(kWindowManagers.begin(), kWindowManagers.end(),
+                           [&](const auto& s) { return windowManager_ == s.name; });
+  if (spec == kWindowManagers.end())
+    throw std::runtime_error("unknown window manager " + windowManager_);
+  char folder[] = "/tmp/vornhall-wm-XXXXXX";
+  if (!mkdtemp(folder)) throw std::runtime_error("cannot make a settings folder");
+  settingsFolder_ = folder;
+  std::vector<std::string> argv{
+      "env", "HOME=" + settingsFolder_, "XDG_CONFIG_HOME=" + settingsFolder_ + "/config",
+      "XDG_CACHE_HOME=" + settingsFolder_ + "/cache", "XDG_DATA_HOME=" + settingsFolder_ + "/data"};
+  argv.insert(argv.end(), spec->command.begin(), spec->command.end());
+  try {
+    windowManagerProcess_ = ChildProcess(argv);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(windowManager_ + " could not be started: " + e.what());
+  }
+  bool announced = waitUntil(
       [&] {
-        return !cardinalList(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK",
+        return !windowManagerProcess_.running() ||
+               !cardinalList(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK",
                              XA_WINDOW)
                     .empty();
       },
-      kStartLimit);
-  if (!managed) throw std::runtime_error("openbox did not start (is openbox installed?)");
-  // The check window comes before openbox manages windows; a probe window that shows up in
-  // its client list proves it does.
-  if (!probeWindowIsManaged()) throw std::runtime_error("openbox does not manage windows");
+      kWindowManagerStartLimit);
+  if (!windowManagerProcess_.running())
+    throw std::runtime_error(windowManager_ + " exited while starting (is it installed?)");
+  if (!announced)
+    throw std::runtime_error(windowManager_ + " did not announce itself within " +
+                             std::to_string(kWindowManagerStartLimit.count()) + " s");
+  // The check window comes before the window manager manages windows; a probe window that shows
+  // up in its client list proves it does.
+  if (!probeWindowIsManaged())
+    throw std::runtime_error(windowManager_ + " does not manage windows");
 }
 
 bool XSession::probeWindowIsManaged() {
@@ -147,9 +189,11 @@ bool XSession::probeWindowIsManaged() {
 void XSession::stop() {
   if (display_) XCloseDisplay(display_);
   display_ = nullptr;
-  openbox_.stop();
+  windowManagerProcess_.stop();
   xvfb_.stop();
   unsetenv("DISPLAY");
+  if (!settingsFolder_.empty()) std::filesystem::remove_all(settingsFolder_);
+  settingsFolder_.clear();
 }
 
 XSession& session() {
@@ -238,6 +282,22 @@ Geometry frameGeometry(Window client) {
   unsigned width = 0, height = 0, border = 0, depth = 0;
   XGetGeometry(d, current, &root, &x, &y, &width, &height, &border, &depth);
   return {x, y, static_cast<int>(width + 2 * border), static_cast<int>(height + 2 * border)};
+}
+
+Geometry outerFrame(Window client, Display* display) {
+  Display* d = display ? display : session().display();
+  Window root = 0, child = 0;
+  int x = 0, y = 0, rootX = 0, rootY = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  XGetGeometry(d, client, &root, &x, &y, &width, &height, &border, &depth);
+  XTranslateCoordinates(d, client, root, 0, 0, &rootX, &rootY, &child);
+  auto e = cardinalList(d, client, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+  e.resize(4, 0);  // left, right, top, bottom; no frame when the property is missing
+  int left = static_cast<int>(e[0]), right = static_cast<int>(e[1]), top = static_cast<int>(e[2]),
+      bottom = static_cast<int>(e[3]);
+  return {rootX - static_cast<int>(border) - left, rootY - static_cast<int>(border) - top,
+          static_cast<int>(width + 2 * border) + left + right,
+          static_cast<int>(height + 2 * border) + top + bottom};
 }
 
 void maximize(Window client) {

@@ -4,8 +4,9 @@
 // How to use it: put a test file in tests/x11/<area>/ and add the area to tests/x11/CMakeLists.txt
 // (`vornhall_x11_tests(<area> <libraries>)`). The program's main() (x11_main.cpp) brings up, once
 // per test program, an Xvfb on a free display (-displayfd; never :0), three RandR monitors and
-// openbox, points DISPLAY at it for the process and its children, and tears it all down at exit.
-// ctest runs each test in its own process, so every test starts on a fresh desktop.
+// a window manager (openbox, or the one $VORNHALL_TEST_WINDOW_MANAGER names: see
+// kWindowManagers), points DISPLAY at it for the process and its children, and tears it all
+// down at exit. ctest runs each test in its own process, so every test starts on a fresh desktop.
 //
 //   using namespace vh::x11test;
 //   TestWindow w({.title = "alpha", .x = 100, .y = 200, .width = 400, .height = 300});
@@ -44,6 +45,14 @@ inline constexpr MonitorSpec kMonitors[] = {
     {"RIGHT", 4480, 0, 880, 1440, false},
 };
 
+// A window manager the desktop can run, started with its settings in a folder of its own so
+// that none reads or writes the user's.
+struct WindowManagerSpec {
+  const char* name;
+  std::vector<std::string> command;
+};
+extern const std::vector<WindowManagerSpec> kWindowManagers;
+
 class XSession {
  public:
   // Brings the desktop up; throws std::runtime_error with the reason when it cannot.
@@ -51,14 +60,17 @@ class XSession {
   void stop();
 
   const std::string& displayName() const { return displayName_; }
+  // The running window manager's name, as kWindowManagers has it.
+  const std::string& windowManager() const { return windowManager_; }
   // The test thread's own connection (tests run on the main thread).
   Display* display() const { return display_; }
 
  private:
   bool probeWindowIsManaged();
+  void startWindowManager();
 
-  ChildProcess xvfb_, openbox_;
-  std::string displayName_;
+  ChildProcess xvfb_, windowManagerProcess_;
+  std::string displayName_, windowManager_, settingsFolder_;
   Display* display_ = nullptr;
 };
 
@@ -113,6 +125,11 @@ struct Geometry {
   bool operator==(const Geometry&) const = default;
 };
 Geometry frameGeometry(Window client);
+// The outer rectangle as the window manager declares it: the client's rectangle grown by
+// _NET_FRAME_EXTENTS. Under window managers whose frame window carries invisible resize borders
+// (metacity, mutter) it is smaller than the frame window.
+// Read on `display` (another thread's connection), or on the test thread's when null.
+Geometry outerFrame(Window client, Display* display = nullptr);
 
 // Asks the window manager to maximise the window (both directions), as a user would.
 void maximize(Window client);
