@@ -1,6 +1,7 @@
 #pragma once
 // A window framework that records what the host asks of it and answers dialogs from a script.
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -107,6 +108,9 @@ class FakeFramework final : public Framework {
     std::lock_guard lock(mu_);
     urls_.push_back(url);
   }
+  bool windowHasTitleBar() override { return titleBar_; }
+  // A window whose frame draws its own title bar (a browser app window).
+  void giveTitleBar() { titleBar_ = true; }
 
  private:
   void record(std::string call) {
@@ -128,6 +132,7 @@ class FakeFramework final : public Framework {
   std::vector<DialogOptions> dialogs_;
   std::vector<std::string> urls_;
   std::function<void()> beforeWindowCall_;
+  std::atomic<bool> titleBar_{false};
 };
 
 }  // namespace vh::testing
