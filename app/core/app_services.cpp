@@ -71,6 +71,8 @@ AppInfo App::GetAppInfo() {
   AppInfo info = vh::GetAppInfo(platform_.processes);
   info.Platform = std::string(hostPlatform());
   if (auto folder = paths_.workspacesDir()) info.StorageFolder = (*folder / "").string();
+  if (Framework* framework = this->framework())
+    info.WindowTitleBar = framework->windowHasTitleBar();
   return info;
 }
 

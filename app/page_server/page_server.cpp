@@ -1,6 +1,7 @@
 #include "app/page_server/page_server.h"
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "app/page/operation_call.h"
 #include "app/page/page_assets.h"
 #include "app/page_server/page_shim.h"
+#include "app/page_server/peer_check.h"
 #include "app/page_server/port_claim.h"
 #include "app/page_server/request_parts.h"
 
@@ -84,18 +86,24 @@ Reply errorReply(int status, const std::string& message) {
 
 struct ServerState {
   ServerState(const OperationTable& operations, EventStream& events, std::string token,
-              Routes routes, Limits limits)
+              Routes routes, Limits limits, Access access)
       : operations(operations),
         events(events),
         token(std::move(token)),
         routes(std::move(routes)),
-        limits(limits) {}
+        limits(limits),
+        access(std::move(access)) {
+    if (!this->access.peerAllowed) this->access.peerAllowed = peerRunsAsOurUser;
+  }
 
   const OperationTable& operations;
   EventStream& events;
   std::string token;
   Routes routes;
   Limits limits;
+  Access access;
+  // Connections alive now; a connection may end on a call thread.
+  std::atomic<size_t> open{0};
   std::vector<std::string> names = operationNames(operations);
   // "127.0.0.1:<port>" once bound: the only Host a request may name.
   std::string host;
@@ -106,6 +114,7 @@ struct ServerState {
   asio::thread_pool calls{callThreads};
 
   void accept();
+  bool admits(const tcp::socket& socket) const;
 };
 
 namespace {
@@ -115,10 +124,13 @@ namespace {
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(tcp::socket socket, ServerState& state)
-      : stream_(std::move(socket)), state_(state), idle_(stream_.get_executor()) {}
+      : stream_(std::move(socket)), state_(state), idle_(stream_.get_executor()) {
+    ++state_.open;
+  }
 
   ~Connection() {
     if (subscriber_) state_.events.unsubscribe(subscriber_);
+    --state_.open;
   }
 
   void readRequest() {
@@ -165,8 +177,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (view(request_[http::field::host]) != state_.host) {
       return sendReply(errorReply(403, "requests must be addressed to " + state_.host));
     }
-    if (!hasToken(target.query)) return sendReply(errorReply(401, "missing or wrong token"));
     std::string path(target.path);
+    if (!hasToken(target.query) && !isOpenFile(path)) {
+      return sendReply(errorReply(401, "missing or wrong token"));
+    }
     if (request_.method() == http::verb::get) {
       if (path == "/events") return startEvents();
       return sendAsset(path);
@@ -194,6 +208,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
       });
     }
     sendReply(errorReply(404, "not found: " + path));
+  }
+
+  bool isOpenFile(const std::string& path) const {
+    return state_.access.openFiles && request_.method() == http::verb::get && path != "/" &&
+           path != "/index.html" && path != "/events";
   }
 
   bool hasToken(std::string_view query) const {
@@ -242,8 +261,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
     Response page = response(http::status::ok, "text/html; charset=utf-8",
                              pageWithShim(*asset, state_.names, state_.token));
-    page.set(http::field::set_cookie,
-             std::string(tokenName) + "=" + state_.token + "; Path=/; HttpOnly; SameSite=Strict");
+    if (state_.access.sessionCookie) {
+      page.set(http::field::set_cookie,
+               std::string(tokenName) + "=" + state_.token + "; Path=/; HttpOnly; SameSite=Strict");
+    }
     send(std::move(page));
   }
 
@@ -327,15 +348,25 @@ class Connection : public std::enable_shared_from_this<Connection> {
 void ServerState::accept() {
   acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
-    if (!error) std::make_shared<Connection>(std::move(socket), *this)->readRequest();
-    accept();
+    if (!error && admits(socket)) {
+      std::make_shared<Connection>(std::move(socket), *this)->readRequest();
+    }
+    accept();  // a socket not admitted closes as it goes
   });
 }
 
+bool ServerState::admits(const tcp::socket& socket) const {
+  if (open.load() >= limits.maxConnections) return false;
+  beast::error_code error;
+  auto client = socket.remote_endpoint(error);
+  if (error) return false;
+  return access.peerAllowed(client.port(), static_cast<uint16_t>(port));
+}
+
 PageServer::PageServer(const OperationTable& operations, EventStream& events, std::string token,
-                       Routes routes, Limits limits)
+                       Routes routes, Limits limits, Access access)
     : state_(std::make_unique<ServerState>(operations, events, std::move(token), std::move(routes),
-                                           limits)) {}
+                                           limits, std::move(access))) {}
 
 PageServer::~PageServer() {
   stop();

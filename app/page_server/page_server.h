@@ -13,7 +13,9 @@
 //   POST <path>             handed to Routes::posts[path], when given (test-only routes)
 // The token is accepted as the X-Vornhall-Token header, ?token= or the vornhall_token cookie.
 // A request whose Host header is not exactly 127.0.0.1:<port> is refused with 403 (DNS
-// rebinding), a request without the token with 401.
+// rebinding), a request without the token with 401 (Access may open the page's files and leave
+// the cookie out). A connection the platform's peer rule refuses, or one past the cap of open
+// connections, is closed unanswered.
 //
 // How a program uses it:
 //   vh::page_server::EventStream events;            // publish on it from the Framework
@@ -30,6 +32,7 @@
 // thread, also before run().
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,12 +75,31 @@ struct Limits {
   // A quiet event stream sends a comment this often: it keeps the stream alive through anything
   // that closes idle connections, and a write to a client that left ends the stream.
   std::chrono::milliseconds idleCommentEvery{5'000};
+  // Connections open at once; one more is closed as soon as it is accepted. The page keeps a
+  // handful (the event stream, a few calls); the cap keeps a flood from exhausting the process.
+  size_t maxConnections = 64;
+};
+
+// Who may use the server besides holding the token.
+struct Access {
+  // The token as a cookie set with the page, so the page's files load with it. Only a browser
+  // profile of the program's own may get it: cookies ignore ports, so a user's everyday browser
+  // would hand it to any other server on 127.0.0.1.
+  bool sessionCookie = true;
+  // The page's files other than the page itself (which carries the token in its bridge) are
+  // served without the token: they hold no secret, and a browser without the cookie (the manual
+  // in the default browser) loads them.
+  bool openFiles = false;
+  // Whether a connection from 127.0.0.1:<clientPort> to our <serverPort> may be served; without
+  // it, the platform's rule (on Windows: the client's process runs as the same user, since
+  // every user of a shared machine reaches 127.0.0.1).
+  std::function<bool(uint16_t clientPort, uint16_t serverPort)> peerAllowed = {};
 };
 
 class PageServer {
  public:
   PageServer(const OperationTable& operations, EventStream& events, std::string token,
-             Routes routes = {}, Limits limits = {});
+             Routes routes = {}, Limits limits = {}, Access access = {});
   // Stops and waits for calls still running.
   ~PageServer();
   PageServer(const PageServer&) = delete;

@@ -24,6 +24,7 @@ json::Value toJson(const AppInfo& info) {
   v["build"] = info.Build;
   if (!info.Platform.empty()) v["platform"] = info.Platform;
   if (!info.StorageFolder.empty()) v["storage_folder"] = info.StorageFolder;
+  if (info.WindowTitleBar) v["window_title_bar"] = true;
   return v;
 }
 
@@ -55,7 +56,8 @@ AppInfo GetAppInfo(os::Processes& processes) {
   return {.Version = versionFromConfiguration(build_info::kProjectConfiguration),
           .Build = buildText(buildRevision(), processes.ownExecutablePath()),
           .Platform = {},
-          .StorageFolder = {}};
+          .StorageFolder = {},
+          .WindowTitleBar = false};
 }
 
 }  // namespace vh

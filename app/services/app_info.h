@@ -16,9 +16,12 @@ struct AppInfo {
   std::string Platform;
   // The folder that holds the workspace files, ending with a separator.
   std::string StorageFolder;
+  // The window's frame has its own title bar and buttons (the page hides its own).
+  bool WindowTitleBar = false;
 };
 
-// "version" and "build", both always written; "platform" and "storage_folder" when set.
+// "version" and "build", both always written; "platform" and "storage_folder" when set;
+// "window_title_bar" when true.
 json::Value toJson(const AppInfo& info);
 
 // The version from the embedded project configuration; the build from the revision fixed at

@@ -49,6 +49,10 @@ class Framework {
   virtual std::string openFileDialog(const DialogOptions& options) = 0;
 
   virtual void openInBrowser(const std::string& url) = 0;
+
+  // Whether the window's frame has a title bar and window buttons of its own (a browser app
+  // window), so the page shows neither its own buttons nor a drag region.
+  virtual bool windowHasTitleBar() { return false; }
 };
 
 }  // namespace vh

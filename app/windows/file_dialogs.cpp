@@ -10,7 +10,7 @@
 namespace vh::windows {
 namespace {
 
-std::string runDialog(const DialogOptions& options, bool save) {
+std::string runDialog(const DialogOptions& options, HWND owner, bool save) {
   std::wstring title = os::toWide(options.title);
   std::wstring filters = filterBlock(options.filters);
   std::array<wchar_t, 32768> path{};
@@ -18,6 +18,7 @@ std::string runDialog(const DialogOptions& options, bool save) {
   name.copy(path.data(), std::min(name.size(), path.size() - 1));
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof(OPENFILENAMEW);
+  dialog.hwndOwner = owner;
   dialog.lpstrFilter = filters.empty() ? nullptr : filters.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = path.data();
@@ -43,11 +44,21 @@ std::wstring filterBlock(const std::vector<FileFilter>& filters) {
   return block;
 }
 
-std::string saveFileDialog(const DialogOptions& options) {
-  return runDialog(options, true);
+std::string saveFileDialog(const DialogOptions& options, HWND owner) {
+  return runDialog(options, owner, true);
 }
-std::string openFileDialog(const DialogOptions& options) {
-  return runDialog(options, false);
+std::string openFileDialog(const DialogOptions& options, HWND owner) {
+  return runDialog(options, owner, false);
+}
+
+std::string DialogGate::run(const std::function<std::string()>& dialog,
+                            const std::function<void()>& busy) {
+  std::unique_lock lock(open_, std::try_to_lock);
+  if (!lock.owns_lock()) {
+    if (busy) busy();
+    return {};
+  }
+  return dialog();
 }
 
 }  // namespace vh::windows

@@ -5,10 +5,15 @@
 // --no-browser opens no browser: the program prints its page address (and, whenever it would
 // open the page window, that address again) and the tray menu's titles as read back from the
 // menu, so the page can be used from any browser and the program tested without one.
+//
+// --quit ends the running program (tray included) through the hand-over channel and waits for
+// it to end; the setup program runs it before it replaces the executable, the uninstaller
+// before it removes it. Without a running program it ends at once.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "app/cli/command_runner.h"
@@ -20,6 +25,7 @@
 #include "app/windows/page_window.h"
 #include "app/windows/single_instance.h"
 #include "app/windows/standard_output.h"
+#include "app/windows/taskbar_identity.h"
 #include "app/windows/windows_framework.h"
 #include "base/tasks.h"
 #include "base/text.h"
@@ -35,9 +41,11 @@ using vh::cli::CommandKind;
 
 constexpr UINT startedMessage = WM_APP + 1;  // start-up has run
 constexpr UINT timerPeriodMs = 1000;         // how often the open window's place is noted
+constexpr std::string_view quitWord = "--quit";
 
 struct Options {
   bool noBrowser = false;
+  bool quit = false;
   std::vector<std::string> words;  // the command line without our own options
 };
 
@@ -53,6 +61,7 @@ std::vector<std::string> commandLineWords() {
 Options readOptions(std::vector<std::string> words) {
   Options options;
   options.noBrowser = std::erase(words, std::string("--no-browser")) > 0;
+  options.quit = std::erase(words, std::string(quitWord)) > 0;
   options.words = std::move(words);
   return options;
 }
@@ -82,11 +91,10 @@ void answerLater(vh::TaskGroup& answers, vh::App& app, Command command,
   });
 }
 
-// The manual is a page file too, served with the same token.
+// The manual is a page file too, opened in the user's own browser: its address carries no token
+// (the page's files are served without one), so the token never lands in that browser's history.
 std::string manualAddress(const std::string& pageAddress) {
-  size_t query = pageAddress.find("/?");
-  if (query == std::string::npos) return pageAddress + "manual.html";
-  return pageAddress.substr(0, query) + "/manual.html" + pageAddress.substr(query + 1);
+  return pageAddress.substr(0, pageAddress.find("/?")) + "/manual.html";
 }
 
 // The page window's browser profile: the program's own, so its window size and its site data
@@ -101,11 +109,24 @@ fs::path profileFolder() {
 
 vh::windows::PageWindow::Opener opener(bool noBrowser) {
   if (!noBrowser) return vh::windows::browserOpener(profileFolder());
-  return
-      [](const std::string& address, const vh::windows::WindowGeometry&) -> std::optional<DWORD> {
-        vh::windows::printOut("page window: " + address + "\n");
-        return std::nullopt;
-      };
+  return [](const std::string& address,
+            const vh::windows::WindowGeometry&) -> vh::os::win::OwnedHandle {
+    vh::windows::printOut("page window: " + address + "\n");
+    return nullptr;
+  };
+}
+
+// The page window carries the program's taskbar identity, so pinning it pins vornhall.exe.
+vh::windows::PageWindow::WindowFound giveIdentity(vh::App& app) {
+  std::wstring executable = vh::os::toWide(app.platform().processes.ownExecutablePath());
+  return [executable](HWND window) { vh::windows::giveProgramIdentity(window, executable); };
+}
+
+// Who may use the page server: the page's files are open (the manual opens in the user's own
+// browser without the token), so no cookie is needed, and none is set: a user's everyday
+// browser (the page window when Edge is missing) would hand it to any server on 127.0.0.1.
+vh::page_server::Access pageAccess() {
+  return {.sessionCookie = false, .openFiles = true};
 }
 
 vh::windows::NotificationTray::MenuReader menuPrinter(bool noBrowser) {
@@ -133,13 +154,14 @@ int runProgram(vh::App& app, vh::windows::SingleInstance& instance, const Option
   };
   vh::OperationTable operations = app.operations();
   vh::page_server::PageServer server(operations, events, vh::page_server::randomToken(),
-                                     std::move(routes));
+                                     std::move(routes), {}, pageAccess());
   if (server.bind() < 0) {
     vh::windows::printError("Error: cannot listen on 127.0.0.1\n");
     return 1;
   }
   std::string address = server.address();
-  window = std::make_unique<vh::windows::PageWindow>(address, opener(options.noBrowser));
+  window = std::make_unique<vh::windows::PageWindow>(address, opener(options.noBrowser),
+                                                     profileFolder(), giveIdentity(app));
   framework = std::make_unique<vh::windows::WindowsFramework>(
       *window,
       [&](const std::string& name, const vh::json::Value& data) { events.publish(name, data); },
@@ -156,12 +178,22 @@ int runProgram(vh::App& app, vh::windows::SingleInstance& instance, const Option
              window->show("settings");
              events.publish("open_settings", nullptr);
            },
-       .exit = [&] { PostThreadMessageW(mainThread, WM_QUIT, 0, 0); }},
+       .exit = [&] { PostThreadMessageW(mainThread, WM_QUIT, 0, 0); },
+       // Windows may end the process once this returns: the geometry is written now.
+       .endSession =
+           [&] {
+             window->remember();
+             app.SaveWindowState();
+           }},
       catalogues(), menuPrinter(options.noBrowser));
 
   vh::TaskGroup answers;
   instance.listen(
       [&](const std::vector<std::string>& words, vh::windows::SingleInstance::Reply reply) {
+        if (words == std::vector<std::string>{std::string(quitWord)}) {
+          reply({});
+          return tray.exit();
+        }
         Command handed = vh::cli::parseCommandLine(words, textsOf(app));
         if (vh::cli::needsRunningProgram(handed.kind))
           return answerLater(answers, app, handed, reply);
@@ -182,7 +214,8 @@ int runProgram(vh::App& app, vh::windows::SingleInstance& instance, const Option
       continue;
     }
     if (message.hwnd == nullptr && message.message == WM_TIMER) {
-      window->remember();
+      // Closed with the browser's own button: the geometry is written as when the page closes.
+      if (window->remember()) app.SaveWindowState();
       continue;
     }
     TranslateMessage(&message);
@@ -209,6 +242,7 @@ int runProgram(vh::App& app, vh::windows::SingleInstance& instance, const Option
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   vh::windows::connectStandardOutput();
   Options options = readOptions(commandLineWords());
+  if (options.quit) return vh::windows::SingleInstance().quitRunning(std::string(quitWord));
   vh::os::WindowsPlatform platform(vh::os::chooseDesktop());
   vh::App app(platform.platform());
   Command command = vh::cli::parseCommandLine(options.words, textsOf(app));

@@ -12,6 +12,9 @@ constexpr UINT iconMessage = WM_APP + 1;  // the icon's mouse notices
 constexpr UINT relabelMessage = WM_APP + 2;
 constexpr UINT iconId = 1;
 constexpr int iconResource = 1;  // the program's icon in its resources
+constexpr UINT_PTR addRetryTimer = 1;
+constexpr UINT addRetryEveryMs = 2000;
+constexpr int addAttemptsAtMost = 90;  // three minutes: a slow sign-in
 
 void setTitle(HMENU menu, UINT id, const std::string& title) {
   std::wstring text = os::toWide(title);
@@ -33,10 +36,13 @@ NOTIFYICONDATAW iconData(HWND window) {
 }  // namespace
 
 NotificationTray::NotificationTray(Actions actions, tray::CatalogueSource catalogues,
-                                   MenuReader menuRead)
+                                   MenuReader menuRead, Notify notify)
     : actions_(std::move(actions)),
       catalogues_(std::move(catalogues)),
-      menuRead_(std::move(menuRead)) {}
+      menuRead_(std::move(menuRead)),
+      notify_(notify ? std::move(notify) : [](DWORD message, NOTIFYICONDATAW& data) {
+        return Shell_NotifyIconW(message, &data) != FALSE;
+      }) {}
 
 NotificationTray::~NotificationTray() {
   if (HWND window = window_.load()) PostMessageW(window, WM_CLOSE, 0, 0);
@@ -103,7 +109,25 @@ void NotificationTray::addIcon(HWND window) {
   data.uCallbackMessage = iconMessage;
   data.hIcon = icon_;
   wcsncpy(data.szTip, L"Vornhall", std::size(data.szTip) - 1);
-  Shell_NotifyIconW(NIM_ADD, &data);
+  ++addAttempts_;
+  if (notify_(NIM_ADD, data)) {
+    KillTimer(window, addRetryTimer);
+    return;
+  }
+  // An icon left over from a taskbar that restarted is still known: change it instead.
+  if (notify_(NIM_MODIFY, data)) {
+    KillTimer(window, addRetryTimer);
+    return;
+  }
+  if (addAttempts_ < addAttemptsAtMost) SetTimer(window, addRetryTimer, addRetryEveryMs, nullptr);
+}
+
+void NotificationTray::exit() {
+  if (HWND window = window_.load()) {
+    PostMessageW(window, WM_COMMAND, trayExit, 0);
+    return;
+  }
+  command(trayExit);
 }
 
 void NotificationTray::notify(const Notice& notice, const std::string& languageTag) {
@@ -113,7 +137,7 @@ void NotificationTray::notify(const Notice& notice, const std::string& languageT
       notice.kind == Notice::Kind::activationFailed || notice.kind == Notice::Kind::teardownFailed;
   NOTIFYICONDATAW data = iconData(window);
   fillBalloon(data, tray::noticeText(notice, languageTag, catalogues_), failure);
-  bool taken = Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+  bool taken = notify_(NIM_MODIFY, data);
   if (balloonRead_) balloonRead_(data, taken);
 }
 
@@ -172,7 +196,7 @@ void NotificationTray::command(UINT id) {
     case trayExit: {
       if (exited_.exchange(true)) return;
       NOTIFYICONDATAW data = iconData(window_.load());
-      Shell_NotifyIconW(NIM_DELETE, &data);
+      if (data.hWnd != nullptr) notify_(NIM_DELETE, data);
       if (actions_.exit) actions_.exit();
       break;
     }
@@ -200,18 +224,31 @@ LRESULT CALLBACK NotificationTray::windowProcedure(HWND window, UINT message, WP
     case relabelMessage:
       self->applyPending();
       return 0;
+    case WM_TIMER:
+      if (wParam == addRetryTimer) self->addIcon(window);
+      return 0;
+    case WM_QUERYENDSESSION:
+      // Explorer may be gone before the end: what must be kept is written at the question.
+      if (self->actions_.endSession) self->actions_.endSession();
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam != FALSE && self->actions_.endSession) self->actions_.endSession();
+      return 0;
     case WM_CLOSE:
       DestroyWindow(window);
       return 0;
     case WM_DESTROY: {
       NOTIFYICONDATAW data = iconData(window);
-      Shell_NotifyIconW(NIM_DELETE, &data);
+      self->notify_(NIM_DELETE, data);
       self->window_.store(nullptr);
       PostQuitMessage(0);
       return 0;
     }
     default:
-      if (message == self->taskbarCreated_ && message != 0) self->addIcon(window);
+      if (message == self->taskbarCreated_ && message != 0) {
+        self->addAttempts_ = 0;
+        self->addIcon(window);
+      }
       return DefWindowProcW(window, message, wParam, lParam);
   }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The tray icon in the notification area (Shell_NotifyIconW) and its menu: Open, Manual,
 // Settings, a separator and Exit. It runs on a thread of its own with its own hidden window; a
-// left click opens the page window, a right click shows the menu.
+// left click opens the page window, a right click shows the menu. At sign-in the program may
+// start before Explorer's notification area: an icon that cannot be added yet is tried again
+// every few seconds for a while, and added again whenever the taskbar is (re)created.
 
 #include <atomic>
 #include <functional>
@@ -31,11 +33,17 @@ class NotificationTray final : public Tray {
     std::function<void()> settings;
     // Runs once, after the icon is gone, however often Exit is chosen.
     std::function<void()> exit;
+    // The user signs out or the machine shuts down: runs on the tray thread before the process
+    // may be ended, so what must be kept is written here.
+    std::function<void()> endSession = {};
   };
+  // Shell_NotifyIconW, unless a test gives another.
+  using Notify = std::function<bool(DWORD message, NOTIFYICONDATAW& data)>;
   // Gets the menu's titles, read back from the menu after every change ("-" for the separator).
   using MenuReader = std::function<void(const std::vector<std::string>& titles)>;
 
-  NotificationTray(Actions actions, tray::CatalogueSource catalogues, MenuReader menuRead = {});
+  NotificationTray(Actions actions, tray::CatalogueSource catalogues, MenuReader menuRead = {},
+                   Notify notify = {});
   ~NotificationTray() override;
   NotificationTray(const NotificationTray&) = delete;
   NotificationTray& operator=(const NotificationTray&) = delete;
@@ -51,11 +59,14 @@ class NotificationTray final : public Tray {
   // Gets every balloon given to the notification area and whether it took it.
   using BalloonReader = std::function<void(const NOTIFYICONDATAW& balloon, bool taken)>;
   void readBalloons(BalloonReader reader) { balloonRead_ = std::move(reader); }
+  // Any thread: what Exit in the menu does (the icon goes, then the exit action, once).
+  void exit();
 
  private:
   void run();
   bool create();
   void addIcon(HWND window);
+  void retryAddIcon(HWND window);
   void applyPending();
   void showMenu();
   void command(UINT id);
@@ -66,11 +77,13 @@ class NotificationTray final : public Tray {
   tray::CatalogueSource catalogues_;
   MenuReader menuRead_;
   BalloonReader balloonRead_;
+  Notify notify_;
   std::thread thread_;
   // Tray thread only, after create().
   HMENU menu_ = nullptr;
   HICON icon_ = nullptr;
   UINT taskbarCreated_ = 0;
+  int addAttempts_ = 0;
   // Published once the window and its menu are complete.
   std::atomic<HWND> window_{nullptr};
   std::mutex pendingMu_;

@@ -7,27 +7,48 @@
 #include "os/windows/processes.h"
 #include "os/windows/registry.h"
 #include "os/windows/wide_text.h"
+// After windows.h, which it builds on.
+#include <shellscalingapi.h>
 
 namespace vh::windows {
 namespace fs = std::filesystem;
 namespace {
 
-WindowGeometry centredOnWorkArea(int width, int height) {
-  RECT area{0, 0, 1600, 1000};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-  return {.x = area.left + ((area.right - area.left) - width) / 2,
-          .y = area.top + ((area.bottom - area.top) - height) / 2,
-          .width = width,
-          .height = height};
+// The page's own title (frontend/index.html).
+constexpr std::wstring_view pageTitle = L"Vornhall";
+// How long a started browser may take to show its window before Open may start another.
+constexpr auto startAllowance = std::chrono::seconds(15);
+
+MonitorArea areaOf(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(MONITORINFO);
+  MonitorArea area{.monitor = {0, 0, 1600, 1000}, .work = {0, 0, 1600, 1000}};
+  if (monitor == nullptr || !GetMonitorInfoW(monitor, &info)) return area;
+  area.monitor = {info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
+                  info.rcMonitor.bottom};
+  area.work = {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+  UINT dpiX = 0, dpiY = 0;
+  if (GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpiX, &dpiY) == S_OK && dpiX != 0)
+    area.dpi = dpiX;
+  return area;
+}
+
+MonitorArea primaryArea() {
+  return areaOf(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY));
+}
+
+MonitorArea areaAt(int x, int y) {
+  return areaOf(MonitorFromPoint({x, y}, MONITOR_DEFAULTTONEAREST));
 }
 
 struct WindowSearch {
   DWORD process;
+  std::string_view address;
   HWND found = nullptr;
 };
 
-// The process's visible top-level window that nobody owns: the browser window itself, not one of
-// its pop-ups.
+// The process's visible top-level window that nobody owns and that shows the page: the
+// browser window itself, not one of its pop-ups or another site's window.
 BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
   auto* search = reinterpret_cast<WindowSearch*>(parameter);
   DWORD owner = 0;
@@ -35,37 +56,98 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
   if (owner != search->process || !IsWindowVisible(window) ||
       GetWindow(window, GW_OWNER) != nullptr)
     return TRUE;
+  std::array<wchar_t, 512> title{};
+  GetWindowTextW(window, title.data(), static_cast<int>(title.size()));
+  if (!isPageTitle(title.data(), search->address)) return TRUE;
   search->found = window;
   return FALSE;
 }
 
+HWND pageWindowOf(DWORD process, std::string_view address) {
+  if (process == 0) return nullptr;
+  WindowSearch search{.process = process, .address = address};
+  EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool isRunning(HANDLE process) {
+  return process != nullptr && WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+}
+
+// The browser process that serves the profile, found by its profile window; 0 when none runs.
+DWORD profileProcess(const std::wstring& profileFolder) {
+  if (profileFolder.empty()) return 0;
+  HWND window = FindWindowExW(HWND_MESSAGE, nullptr, profileWindowClass, profileFolder.c_str());
+  DWORD owner = 0;
+  if (window != nullptr) GetWindowThreadProcessId(window, &owner);
+  return owner;
+}
+
 // The browser is the program's own window, not the user's program: it starts with none of the
-// start options' intents, and the program follows it by its process id alone.
-std::optional<DWORD> startProcess(const fs::path& program,
+// start options' intents. The handle is opened while the start's own handle still holds the
+// process, so it names that process and no later one with the same id.
+os::win::OwnedHandle startProcess(const fs::path& program,
                                   const std::vector<std::string>& arguments) {
   os::StartOptions options;
   options.program = os::toUtf8(program.wstring());
   options.arguments = arguments;
   auto started = os::WindowsProcesses().start(options);
-  if (!started) return std::nullopt;
-  return static_cast<DWORD>((*started)->pid());
+  if (!started) return nullptr;
+  return os::win::ownHandle(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                        static_cast<DWORD>((*started)->pid())));
+}
+
+ScreenRect screenRect(const RECT& rect) {
+  return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
 }  // namespace
 
-PageWindow::PageWindow(std::string address, Opener opener)
+bool isPageTitle(std::wstring_view title, std::string_view address) {
+  if (title == pageTitle) return true;
+  std::string_view rest = address.substr(std::min(address.find("://"), address.size()));
+  if (rest.starts_with("://")) rest.remove_prefix(3);
+  std::wstring host = os::toWide(std::string(rest.substr(0, rest.find('/'))));
+  if (host.empty()) return false;
+  // The host and port whole: 127.0.0.1:4711 is not in 127.0.0.1:47110.
+  for (size_t at = title.find(host); at != std::wstring_view::npos; at = title.find(host, at + 1)) {
+    size_t end = at + host.size();
+    if (end == title.size() || title[end] == L'/') return true;
+  }
+  return false;
+}
+
+PageWindow::PageWindow(std::string address, Opener opener, fs::path profileFolder,
+                       WindowFound found)
     : address_(std::move(address)),
       opener_(std::move(opener)),
-      geometry_(centredOnWorkArea(1600, 1000)) {}
+      profileFolder_(profileFolder.wstring()),
+      found_(std::move(found)),
+      geometry_(centredOn(primaryArea(), 1600, 1000)) {}
 
 HWND PageWindow::findWindowLocked() {
   if (window_ != nullptr && IsWindow(window_)) return window_;
   window_ = nullptr;
-  if (!process_) return nullptr;
-  WindowSearch search{.process = *process_};
-  EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
-  window_ = search.found;
+  if (isRunning(process_.get())) window_ = pageWindowOf(GetProcessId(process_.get()), address_);
+  if (window_ == nullptr) window_ = pageWindowOf(profileProcess(profileFolder_), address_);
+  if (window_ != nullptr) {
+    seen_ = true;
+    if (found_) found_(window_);
+  }
   return window_;
+}
+
+// A browser started a moment ago that has not shown its window yet: either it is still
+// starting, or it handed the address to the profile's running browser, which opens it.
+bool PageWindow::startPendingLocked() {
+  if (seen_ || start_ == std::chrono::steady_clock::time_point{}) return false;
+  if (std::chrono::steady_clock::now() - start_ > startAllowance) return false;
+  return isRunning(process_.get()) || profileProcess(profileFolder_) != 0;
+}
+
+HWND PageWindow::handle() {
+  std::lock_guard lock(mu_);
+  return findWindowLocked();
 }
 
 void PageWindow::show(std::string_view fragment) {
@@ -75,9 +157,12 @@ void PageWindow::show(std::string_view fragment) {
     SetForegroundWindow(window);
     return;
   }
+  if (startPendingLocked()) return;
   std::string address = address_;
   if (!fragment.empty()) address.append("#").append(fragment);
   process_ = opener_(address, geometry_);
+  start_ = process_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+  seen_ = false;
   window_ = nullptr;
 }
 
@@ -100,23 +185,27 @@ void PageWindow::close() {
   applyLocked();
   PostMessageW(window, WM_CLOSE, 0, 0);
   window_ = nullptr;
+  seen_ = false;
   process_.reset();
 }
 
 void PageWindow::applyLocked() {
-  RECT rect{};
-  // A minimised window reports a place far off screen; its restored place is the one to keep.
+  MonitorArea area = areaOf(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST));
+  // A minimised window reports a place far off screen and a maximised one its monitor with
+  // the frame hanging over the edges; their normal rectangle is the one to keep.
   WINDOWPLACEMENT placement{};
   placement.length = sizeof(WINDOWPLACEMENT);
-  if (IsIconic(window_) && GetWindowPlacement(window_, &placement)) {
-    rect = placement.rcNormalPosition;
-  } else if (!GetWindowRect(window_, &rect)) {
+  RECT rect{};
+  ScreenRect outer;
+  if ((IsIconic(window_) || IsZoomed(window_)) && GetWindowPlacement(window_, &placement)) {
+    outer = screenFromWorkspace(screenRect(placement.rcNormalPosition), area);
+    area = areaAt(outer.left, outer.top);
+  } else if (GetWindowRect(window_, &rect)) {
+    outer = screenRect(rect);
+  } else {
     return;
   }
-  geometry_ = {.x = rect.left,
-               .y = rect.top,
-               .width = rect.right - rect.left,
-               .height = rect.bottom - rect.top};
+  geometry_ = geometryOf(outer, area.dpi);
 }
 
 WindowGeometry PageWindow::geometry() {
@@ -125,16 +214,25 @@ WindowGeometry PageWindow::geometry() {
   return geometry_;
 }
 
-void PageWindow::remember() {
-  (void)geometry();
+bool PageWindow::remember() {
+  std::lock_guard lock(mu_);
+  bool wasOpen = window_ != nullptr;
+  if (findWindowLocked() != nullptr) {
+    applyLocked();
+    return false;
+  }
+  return wasOpen;
 }
 
 void PageWindow::setSize(int width, int height) {
   std::lock_guard lock(mu_);
   geometry_.width = width;
   geometry_.height = height;
-  if (HWND window = findWindowLocked())
-    SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (HWND window = findWindowLocked()) {
+    unsigned dpi = areaOf(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)).dpi;
+    SetWindowPos(window, nullptr, 0, 0, toPhysical(width, dpi), toPhysical(height, dpi),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void PageWindow::setPosition(int x, int y) {
@@ -147,8 +245,11 @@ void PageWindow::setPosition(int x, int y) {
 
 void PageWindow::centre() {
   std::lock_guard lock(mu_);
-  geometry_ = centredOnWorkArea(geometry_.width, geometry_.height);
-  if (HWND window = findWindowLocked())
+  HWND window = findWindowLocked();
+  MonitorArea area =
+      window ? areaOf(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)) : primaryArea();
+  geometry_ = centredOn(area, geometry_.width, geometry_.height);
+  if (window != nullptr)
     SetWindowPos(window, nullptr, geometry_.x, geometry_.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -174,30 +275,37 @@ fs::path findEdge() {
 }
 
 std::vector<std::string> edgeArguments(const std::string& address, const fs::path& profileFolder,
-                                       const WindowGeometry& geometry) {
+                                       const WindowGeometry& geometry, unsigned dpi) {
+  EdgePlacement placement = edgePlacement(geometry, dpi);
   return {
       "--app=" + address,
       "--user-data-dir=" + os::toUtf8(profileFolder.wstring()),
-      fmt::format("--window-size={},{}", geometry.width, geometry.height),
-      fmt::format("--window-position={},{}", geometry.x, geometry.y),
+      fmt::format("--window-size={},{}", placement.width, placement.height),
+      fmt::format("--window-position={},{}", placement.x, placement.y),
       "--no-first-run",
       "--no-default-browser-check",
   };
 }
 
-PageWindow::Opener browserOpener(fs::path profileFolder) {
-  return [profileFolder](const std::string& address,
-                         const WindowGeometry& geometry) -> std::optional<DWORD> {
-    fs::path edge = findEdge();
-    if (!edge.empty()) {
+PageWindow::Opener browserOpener(fs::path profileFolder, fs::path browser) {
+  return [profileFolder, browser](const std::string& address,
+                                  const WindowGeometry& geometry) -> os::win::OwnedHandle {
+    fs::path program = browser.empty() ? findEdge() : browser;
+    // The new window (or the running browser the start hands over to) may take the front: the
+    // user asked for it through us, and Windows lets only the process with the last input
+    // bring a window forward, or one it allows.
+    AllowSetForegroundWindow(ASFW_ANY);
+    if (!program.empty()) {
       std::error_code ignored;
       fs::create_directories(profileFolder, ignored);
-      if (auto process = startProcess(edge, edgeArguments(address, profileFolder, geometry)))
+      unsigned dpi = areaAt(geometry.x, geometry.y).dpi;
+      if (auto process =
+              startProcess(program, edgeArguments(address, profileFolder, geometry, dpi)))
         return process;
     }
     // No Edge: a tab of the default browser, which the program can neither place nor follow.
     ShellExecuteW(nullptr, L"open", os::toWide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    return std::nullopt;
+    return nullptr;
   };
 }
 

@@ -19,6 +19,9 @@ constexpr wchar_t answerClass[] = L"Vornhall.Answer";
 constexpr ULONG_PTR wordsMarker = 0x564E4857;   // "VNHW"
 constexpr ULONG_PTR answerMarker = 0x564E4841;  // "VNHA"
 constexpr UINT handOverMessage = WM_APP;
+// How long a program asked to end may take: its start-up and the commands it answers finish
+// first.
+constexpr DWORD endPatienceMs = 60'000;
 
 struct HandOver {
   std::vector<std::string> words;
@@ -125,6 +128,16 @@ SingleInstance::Role SingleInstance::claim() {
 }
 
 int SingleInstance::forward(const std::vector<std::string>& words) {
+  return handOver(words, false);
+}
+
+int SingleInstance::quitRunning(const std::string& word) {
+  os::win::OwnedHandle running(OpenMutexW(SYNCHRONIZE, FALSE, mutexName));
+  if (!running) return 0;
+  return handOver({word}, true);
+}
+
+int SingleInstance::handOver(const std::vector<std::string>& words, bool waitForEnd) {
   Awaited awaited;
   registerClass(answerClass, answerProcedure);
   HWND answerWindow = messageWindow(answerClass, &awaited);
@@ -147,11 +160,17 @@ int SingleInstance::forward(const std::vector<std::string>& words) {
     }
     if (!delivered) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+  os::win::OwnedHandle program;
   if (delivered) {
-    os::win::OwnedHandle program(OpenProcess(SYNCHRONIZE, FALSE, owner));
+    program.reset(OpenProcess(SYNCHRONIZE, FALSE, owner));
     awaitAnswer(awaited, program.get());
   }
   DestroyWindow(answerWindow);
+  if (waitForEnd && awaited.answered &&
+      (!program || WaitForSingleObject(program.get(), endPatienceMs) != WAIT_OBJECT_0)) {
+    printError("Error: the running Vornhall did not end\n");
+    return 1;
+  }
   if (!awaited.answered) {
     printError(delivered ? "Error: the running Vornhall ended before it answered\n"
                          : "Error: the running Vornhall did not answer\n");

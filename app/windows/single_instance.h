@@ -29,6 +29,11 @@ class SingleInstance {
   // and error, and gives its exit status; 1 with a message when no program took the words.
   int forward(const std::vector<std::string>& words);
 
+  // Without claiming anything: asks the running program, if there is one, to end (the word is
+  // handed over like a command line), and waits for its process to end. 0 when it ended or
+  // none ran; 1 with a message when it did not end in time.
+  int quitRunning(const std::string& word);
+
   // First: creates the hidden window that receives later starts' words; the handler runs on
   // this thread's message loop and answers through `reply`, from any thread, exactly once.
   using Reply = std::function<void(const cli::Answer& answer)>;
@@ -36,6 +41,7 @@ class SingleInstance {
   bool listen(Handler handler);
 
  private:
+  int handOver(const std::vector<std::string>& words, bool waitForEnd);
   static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   os::win::OwnedHandle mutex_;

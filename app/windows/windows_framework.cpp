@@ -1,6 +1,5 @@
 #include "app/windows/windows_framework.h"
 
-#include "app/windows/file_dialogs.h"
 #include "os/windows/wide_text.h"
 #include "os/windows/win32.h"
 
@@ -49,12 +48,26 @@ void WindowsFramework::quit() {
   window_.close();
 }
 
+std::string WindowsFramework::runDialog(bool save, const DialogOptions& options) {
+  HWND owner = window_.handle();
+  return dialogs_.run(
+      [&] {
+        return save ? windows::saveFileDialog(options, owner)
+                    : windows::openFileDialog(options, owner);
+      },
+      [&] {
+        // The open dialog is the owner's enabled pop-up: bring it forward.
+        if (owner == nullptr) return;
+        if (HWND open = GetWindow(owner, GW_ENABLEDPOPUP)) SetForegroundWindow(open);
+      });
+}
+
 std::string WindowsFramework::saveFileDialog(const DialogOptions& options) {
-  return windows::saveFileDialog(options);
+  return runDialog(true, options);
 }
 
 std::string WindowsFramework::openFileDialog(const DialogOptions& options) {
-  return windows::openFileDialog(options);
+  return runDialog(false, options);
 }
 
 void WindowsFramework::openInBrowser(const std::string& url) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/services/framework.h"
+#include "app/windows/file_dialogs.h"
 #include "app/windows/page_window.h"
 
 namespace vh::windows {
@@ -31,10 +32,15 @@ class WindowsFramework final : public Framework {
   std::string saveFileDialog(const DialogOptions& options) override;
   std::string openFileDialog(const DialogOptions& options) override;
   void openInBrowser(const std::string& url) override;
+  // Edge's app window, or the default browser's: either draws its own title bar.
+  bool windowHasTitleBar() override { return true; }
 
  private:
+  std::string runDialog(bool save, const DialogOptions& options);
+
   PageWindow& window_;
   EventSink events_;
+  DialogGate dialogs_;
   std::function<void()> closing_;
 };
 

@@ -22,9 +22,10 @@ DWORD millisecondsUntil(SteadyClock::time_point deadline) {
 // The pipe's client end, opened for overlapped transfers; waits while every instance is busy.
 OwnedHandle openBefore(const std::wstring& name, SteadyClock::time_point deadline) {
   for (;;) {
-    OwnedHandle pipe =
-        win::ownHandle(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                     OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr));
+    OwnedHandle pipe = win::ownHandle(::CreateFileW(
+        name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+        // The engine may learn who calls, never act as the caller.
+        FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
     if (pipe || ::GetLastError() != ERROR_PIPE_BUSY) return pipe;
     DWORD left = millisecondsUntil(deadline);
     if (left == 0 || !::WaitNamedPipeW(name.c_str(), left)) return nullptr;

@@ -1,7 +1,9 @@
 ; The per-user setup program: vornhall.exe into %LOCALAPPDATA%\Programs\Vornhall, a Start-menu
 ; entry, an entry in the system's list of installed programs, and an uninstaller. Nothing needs
 ; administrator rights. The user's workspaces and settings (%APPDATA%\Vornhall) are never touched,
-; so a later install finds them again.
+; so a later install finds them again. A running program (it lives in the tray and starts at
+; sign-in) holds its executable locked: the setup program and the uninstaller first ask it to
+; end ("vornhall.exe --quit", which waits until it has) and then replace or remove the file.
 ;
 ; Defines given by the build: PROGRAM (vornhall.exe), ICON, VERSION (1.2.2), FILE_VERSION
 ; (1.2.2.0), OUTFILE.
@@ -29,6 +31,12 @@ VIAddVersionKey "FileVersion" "${FILE_VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "LegalCopyright" "Vornhall"
 
+; Asks the installed program, if it runs, to end, and waits for it (the program's own --quit).
+!macro QuitRunningProgram
+  IfFileExists "$INSTDIR\vornhall.exe" 0 +2
+    ExecWait '"$INSTDIR\vornhall.exe" --quit'
+!macroend
+
 Page directory
 Page instfiles
 UninstPage uninstConfirm
@@ -36,6 +44,7 @@ UninstPage instfiles
 
 Section "Vornhall"
   SetShellVarContext current
+  !insertmacro QuitRunningProgram
   SetOutPath "$INSTDIR"
   File "/oname=vornhall.exe" "${PROGRAM}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -54,6 +63,7 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext current
+  !insertmacro QuitRunningProgram
   Delete "$INSTDIR\vornhall.exe"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

@@ -110,6 +110,9 @@ class FakeFramework final : public Framework {
     std::lock_guard lock(mu_);
     urls_.push_back(url);
   }
+  bool windowHasTitleBar() override { return titleBar_; }
+  // A window whose frame draws its own title bar (a browser app window).
+  void giveTitleBar() { titleBar_ = true; }
 
  private:
   std::atomic<bool> inFront_{false};
@@ -132,6 +135,7 @@ class FakeFramework final : public Framework {
   std::vector<DialogOptions> dialogs_;
   std::vector<std::string> urls_;
   std::function<void()> beforeWindowCall_;
+  std::atomic<bool> titleBar_{false};
 };
 
 }  // namespace vh::testing

@@ -29,4 +29,7 @@ export const state = {
   selectedLanguage: 'en',
   // The host's platform ("windows" or "linux"), from its information call.
   platform: 'windows',
+  // The window's frame draws its own title bar and buttons (a browser app window), so the
+  // header offers neither buttons nor dragging.
+  windowTitleBar: false,
 };

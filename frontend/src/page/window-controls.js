@@ -2,6 +2,7 @@
 import { byId } from '../lib/dom.js';
 import { appendLog } from '../panes/console.js';
 import { isBridgeMode, minimiseWindow, quitApplication, startWindowDrag } from '../backend/facade.js';
+import { state } from './state.js';
 
 function onMinimise() {
   if (isBridgeMode()) minimiseWindow();
@@ -15,7 +16,7 @@ function onClose() {
 
 // The header moves the window; the control group is excluded from the drag region.
 function onHeaderPointerDown(event) {
-  if (event.button !== 0 || event.target.closest('.window-controls')) return;
+  if (event.button !== 0 || state.windowTitleBar || event.target.closest('.window-controls')) return;
   if (isBridgeMode()) startWindowDrag();
 }
 

@@ -54,6 +54,31 @@ describe('bridge mode', () => {
     await page.close();
   });
 
+  it('leaves the window buttons and dragging to a frame that has its own title bar', async () => {
+    const header = (page) =>
+      page.evaluate(() => ({
+        buttons: getComputedStyle(document.querySelector('.window-controls')).display,
+        region: getComputedStyle(document.querySelector('#app-header')).getPropertyValue('-webkit-app-region'),
+      }));
+    const framed = await session.open({ bridge: fakeBridge({ contexts: CONTEXTS, appInfo: { window_title_bar: true } }) });
+    await framed.page.waitForFunction(() => document.body.classList.contains('window-title-bar'));
+    expect(await header(framed.page)).toEqual({ buttons: 'none', region: 'no-drag' });
+    await framed.page.mouse.move(100, 20);
+    await framed.page.mouse.down();
+    await framed.page.mouse.up();
+    expect(await calls(framed.page, 'startDrag')).toEqual([]);
+    await framed.page.close();
+
+    const frameless = await session.open({ bridge: fakeBridge({ contexts: CONTEXTS }) });
+    await frameless.page.waitForFunction(() => window.__calls.some(([name]) => name === 'GetAppInfo'));
+    expect(await header(frameless.page)).toEqual({ buttons: 'flex', region: 'drag' });
+    await frameless.page.mouse.move(100, 20);
+    await frameless.page.mouse.down();
+    await frameless.page.mouse.up();
+    expect(await calls(frameless.page, 'startDrag')).toHaveLength(1);
+    await frameless.page.close();
+  });
+
   it('starts on Settings when the tray opens the window on #settings, and drops the mark', async () => {
     const opened = await openPage(session.browser.context, `${session.url}#settings`, {
       bridge: fakeBridge({ contexts: CONTEXTS }),

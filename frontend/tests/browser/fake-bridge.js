@@ -1,9 +1,9 @@
 // A stand-in for the host's injected binding, installed before the page's scripts run. It
 // answers the bound operations from fixed data, records every call in window.__calls and lets
 // a test emit host events through window.__emit.
-// Options: the locale, contexts and templates it reports, a view mode in its settings, and
-// holdSettings.
-export function fakeBridge({ locale = 'en', contexts = [], templates = [], holdSettings = false, viewMode = '' } = {}) {
+// Options: the locale, contexts and templates it reports, a view mode in its settings,
+// holdSettings, and what GetAppInfo adds to its version and build.
+export function fakeBridge({ locale = 'en', contexts = [], templates = [], holdSettings = false, viewMode = '', appInfo = {} } = {}) {
   return `(() => {
     const handlers = {};
     const contexts = ${JSON.stringify(contexts)};
@@ -23,7 +23,7 @@ export function fakeBridge({ locale = 'en', contexts = [], templates = [], holdS
       GetSystemStats: () => ({ cpu_load: 12.5, memory_load: 40, used_memory: 7.66, total_memory: 15.9,
         download_speed: 1536, upload_speed: 0 }),
       CheckDockerStatus: () => 'Running',
-      GetAppInfo: () => ({ version: '1.2.2', build: 'test' }),
+      GetAppInfo: () => ({ version: '1.2.2', build: 'test', ...${JSON.stringify(appInfo)} }),
       GetBattleNetClientIcon: () => { throw new Error('no launcher'); },
       GetDefaultIcon: () => '',
       GetTemplates: () => ${JSON.stringify(templates)},

@@ -9,6 +9,7 @@ import os
 import queue
 import re
 import shutil
+import struct
 import subprocess
 import threading
 import time
@@ -129,6 +130,23 @@ class WindowsProgram(unittest.TestCase):
         self.assertEqual(status, 200)
         self.assertEqual(answer["result"]["version"], "1.2.2")
         self.assertEqual(answer["result"]["platform"], "windows")
+        # The page sits in a browser window with a title bar of its own: it hides its buttons.
+        self.assertIs(answer["result"]["window_title_bar"], True)
+
+    def test_2_the_manual_needs_no_token_and_no_cookie_is_ever_set(self):
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
+        connection.request("GET", f"/?token={self.token}")
+        page = connection.getresponse()
+        page.read()
+        self.assertEqual(page.status, 200)
+        # Cookies ignore ports: a cookie would reach every other server on 127.0.0.1.
+        self.assertIsNone(page.getheader("Set-Cookie"))
+        connection.close()
+        status, manual = self.request("GET", "/manual.html", token=False)
+        self.assertEqual(status, 200)
+        self.assertIn(b"<html", manual.lower())
+        for method, path in [("GET", "/"), ("GET", "/events"), ("POST", "/call/GetAppInfo")]:
+            self.assertEqual(self.request(method, path, token=False)[0], 401, path)
 
     def test_3_a_language_change_relabels_the_tray_menu(self):
         self.assertEqual(self.call("SetLocale", "en"), (200, {"result": None}))
@@ -194,6 +212,21 @@ class WindowsProgram(unittest.TestCase):
         self.assertNotEqual(subprocess.run(["wine", TRAY_COMMAND, "exit"], timeout=60).returncode, 0)
 
 
+def wait_for_address(program):
+    """The first line of a program started with --no-browser: its page address."""
+    first = Lines(program.stdout).next(timeout=90)
+    if not ADDRESS.match(first):
+        program.kill()
+        raise AssertionError(f"unexpected first line {first!r}")
+
+
+class Quit(unittest.TestCase):
+    def test_quit_without_a_running_program_ends_at_once(self):
+        quitting = subprocess.run(["wine", PROGRAM, "--quit"], capture_output=True, text=True,
+                                  timeout=90)
+        self.assertEqual((quitting.returncode, quitting.stderr), (0, ""))
+
+
 class Installer(unittest.TestCase):
     def test_installs_per_user_and_uninstalls_keeping_the_workspaces(self):
         setups = glob.glob(os.path.join(BUILD, "vornhall-setup-*.exe"))
@@ -213,7 +246,16 @@ class Installer(unittest.TestCase):
                                    capture_output=True, text=True, timeout=90)
         self.assertTrue(installed.stdout.startswith("vornhall 1.2.2"), installed.stdout)
 
-        # The uninstaller copies itself aside and returns at once; its copy does the work.
+        # An upgrade while the program runs (tray and all): the setup program asks it to end,
+        # waits, and replaces the executable it held.
+        running = self.start_installed(folder)
+        subprocess.run(["wine", setups[0], "/S"], check=True, timeout=180)
+        self.assertEqual(running.wait(timeout=60), 0)
+        self.assertTrue(os.path.isfile(os.path.join(folder, "vornhall.exe")))
+
+        # The uninstaller copies itself aside and returns at once; its copy does the work, and
+        # first ends the running program.
+        running = self.start_installed(folder)
         subprocess.run(["wine", os.path.join(folder, "uninstall.exe"), "/S"], check=True,
                        timeout=120)
         deadline = time.monotonic() + 60
@@ -222,6 +264,27 @@ class Installer(unittest.TestCase):
         self.assertFalse(os.path.exists(folder))
         self.assertFalse(os.path.exists(shortcut))
         self.assertTrue(os.path.isfile(workspace))
+        self.assertEqual(running.wait(timeout=60), 0)
+
+    def start_installed(self, folder):
+        program = subprocess.Popen(["wine", os.path.join(folder, "vornhall.exe"), "--no-browser"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.addCleanup(program.stdout.close)
+        self.addCleanup(lambda: program.poll() is None and (program.kill(), program.wait()))
+        wait_for_address(program)
+        return program
+
+    def test_the_icon_carries_every_size_from_16_to_256_pixels(self):
+        with open(os.path.join(ROOT, "packaging", "windows", "vornhall.ico"), "rb") as file:
+            icon = file.read()
+        reserved, kind, count = struct.unpack("<HHH", icon[:6])
+        self.assertEqual((reserved, kind), (0, 1))
+        sizes = set()
+        for i in range(count):
+            width, height = icon[6 + 16 * i], icon[7 + 16 * i]
+            sizes.add((width or 256, height or 256))
+        for size in (16, 24, 32, 48, 64, 128, 256):
+            self.assertIn((size, size), sizes)
 
 
 if __name__ == "__main__":

@@ -108,8 +108,12 @@ TEST_F(ServiceOperationsTest, DockerInformationAndBrowserOperations) {
   EXPECT_EQ((*info)["platform"], "linux");
 #endif
   EXPECT_EQ((*info)["storage_folder"], (workspacesDir() / "").string());
+  EXPECT_FALSE(info->contains("window_title_bar"));
 
+  framework.giveTitleBar();
   app.startup(framework);
+  // A browser app window draws its own title bar: the page leaves out its buttons.
+  EXPECT_EQ((*call("GetAppInfo"))["window_title_bar"], true);
   EXPECT_EQ(*call("OpenURL", args("https://example.com/manual")), nullptr);
   EXPECT_EQ(*call("OpenURL", args("javascript:alert(1)")), nullptr);
   EXPECT_EQ(framework.openedURLs(), std::vector<std::string>{"https://example.com/manual"});

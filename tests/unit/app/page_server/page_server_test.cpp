@@ -5,6 +5,7 @@
 #include "app/page_server/page_server.h"
 
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -66,21 +67,34 @@ class PageServerTest : public ::testing::Test {
       released_.wait();
       return json::Value("done");
     };
+    serve(testLimits(), {});
+  }
+  void TearDown() override {
+    release();
+    stopServing();
+  }
+  static Limits testLimits() {
     Limits limits;
     limits.maxBodyBytes = 1024;
     limits.maxHeaderBytes = 2048;
     limits.requestTimeout = std::chrono::milliseconds(300);
     limits.idleTimeout = std::chrono::milliseconds(600);
     limits.idleCommentEvery = std::chrono::milliseconds(100);
-    server_ = std::make_unique<PageServer>(operations_, events_, token, Routes{}, limits);
+    return limits;
+  }
+  // Replaces the server with one of these limits and access rules.
+  void serve(const Limits& limits, Access access) {
+    stopServing();
+    server_ = std::make_unique<PageServer>(operations_, events_, token, Routes{}, limits,
+                                           std::move(access));
     port_ = server_->bind();
     ASSERT_GT(port_, 0);
     serving_ = std::thread([this] { server_->run(); });
   }
-  void TearDown() override {
-    release();
+  void stopServing() {
     if (server_) server_->stop();
     if (serving_.joinable()) serving_.join();
+    server_.reset();
   }
   void release() {
     if (!released_.valid() ||
@@ -191,6 +205,79 @@ TEST_F(PageServerTest, StopEndsServingWithConnectionsOpenAndFreesThePort) {
   // Another server takes the same port again at once.
   PageServer again(operations_, events_, token);
   EXPECT_EQ(again.bind(port_), port_);
+}
+
+TEST_F(PageServerTest, ConnectionsPastTheCapAreClosedUnansweredUntilOneEnds) {
+  Limits limits = testLimits();
+  limits.maxConnections = 2;
+  serve(limits, {});
+  auto first = std::make_unique<RawClient>(port_);
+  RawClient second(port_);
+  for (RawClient* client : {first.get(), &second}) {
+    client->send(request("POST", "/call/Echo", "[1]"));
+    EXPECT_NE(client->readUntil("]}").find("{\"result\":[1]}"), std::string::npos);
+  }
+  RawClient third(port_);
+  EXPECT_TRUE(third.closedByServer());
+  EXPECT_EQ(third.readUntil(""), "");
+  // Once a client leaves, its place is free again.
+  first.reset();
+  auto deadline = std::chrono::steady_clock::now() + patience;
+  std::string answer;
+  while (answer.find("{\"result\":[2]}") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    RawClient next(port_);
+    next.send(request("POST", "/call/Echo", "[2]"));
+    answer = next.readUntil("]}");
+  }
+  EXPECT_NE(answer.find("{\"result\":[2]}"), std::string::npos);
+}
+
+TEST_F(PageServerTest, AClientThePeerRuleRefusesIsClosedUnansweredAndTheRuleSeesBothPorts) {
+  std::vector<std::pair<uint16_t, uint16_t>> asked;
+  std::mutex askedMu;
+  serve(testLimits(), {.peerAllowed = [&](uint16_t client, uint16_t server) {
+          std::lock_guard lock(askedMu);
+          asked.emplace_back(client, server);
+          return false;
+        }});
+  asio::io_context io;
+  tcp::socket socket(io);
+  socket.connect({asio::ip::make_address_v4("127.0.0.1"), static_cast<uint16_t>(port_)});
+  uint16_t clientPort = socket.local_endpoint().port();
+  asio::write(socket, asio::buffer(request("POST", "/call/Echo", "[1]")));
+  char byte;
+  boost::system::error_code error;
+  EXPECT_EQ(socket.read_some(asio::buffer(&byte, 1), error), 0u);
+  EXPECT_TRUE(error);
+  std::lock_guard lock(askedMu);
+  EXPECT_EQ(
+      asked,
+      (std::vector<std::pair<uint16_t, uint16_t>>{{clientPort, static_cast<uint16_t>(port_)}}));
+}
+
+TEST_F(PageServerTest, OpenFilesNeedNoTokenButThePageCallsAndEventsDoAndNoCookieIsSet) {
+  serve(testLimits(), {.sessionCookie = false, .openFiles = true});
+  auto withoutToken = [&](const std::string& method, const std::string& path) {
+    RawClient client(port_);
+    client.send(method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
+                "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    std::string answer = client.readUntil("\r\n\r\n");
+    return answer.substr(0, answer.find("\r\n"));
+  };
+  EXPECT_EQ(withoutToken("GET", "/src/locales/de.json"), "HTTP/1.1 200 OK");
+  for (auto [method, path] : {std::pair{"GET", "/"},
+                              {"GET", "/index.html"},
+                              {"GET", "/events"},
+                              {"POST", "/call/Echo"},
+                              {"POST", "/src/locales/de.json"}}) {
+    EXPECT_EQ(withoutToken(method, path), "HTTP/1.1 401 Unauthorized") << path;
+  }
+  RawClient page(port_);
+  page.send(request("GET", "/", "", "Connection: close\r\n"));
+  std::string answer = page.readUntil("\r\n\r\n");
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer.substr(0, 40);
+  EXPECT_EQ(answer.find("Set-Cookie"), std::string::npos);
 }
 
 TEST(PageServerPort, AGivenPortThatIsTakenIsNotShared) {

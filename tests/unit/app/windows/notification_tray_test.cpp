@@ -44,6 +44,14 @@ tray::CatalogueSource embeddedCatalogues() {
   };
 }
 
+// Starts the tray and gives its window once its menu is complete, or none.
+HWND startedTrayWindow(NotificationTray& tray, MenuReadings& readings) {
+  tray.setup();
+  tray.relabel("en");
+  if (!readings.next(0)) return nullptr;
+  return FindWindowW(trayWindowClass, nullptr);
+}
+
 TEST(NotificationTray, MenuIsRelabelledInTheLanguageAskedFor) {
   MenuReadings readings;
   NotificationTray tray({}, embeddedCatalogues(), readings.reader());
@@ -84,11 +92,8 @@ TEST(NotificationTray, ExitRunsOnceHoweverOftenItIsChosen) {
                                exited.notify_all();
                              }},
                         embeddedCatalogues(), readings.reader());
-  tray.setup();
-  tray.relabel("en");
-  ASSERT_TRUE(readings.next(0));
   // What the menu sends its window when an item is chosen.
-  HWND window = FindWindowW(trayWindowClass, nullptr);
+  HWND window = startedTrayWindow(tray, readings);
   ASSERT_NE(window, nullptr);
   SendMessageW(window, WM_COMMAND, trayOpen, 0);
   SendMessageW(window, WM_COMMAND, trayExit, 0);
@@ -135,6 +140,68 @@ TEST(NoticeBalloon, LongTextsAreCutToTheFieldsWithoutSplittingACharacter) {
   fillBalloon(data, {title, std::string(300, 'b')}, true);
   EXPECT_EQ(std::wstring(data.szInfoTitle), std::wstring(62, L'a'));
   EXPECT_EQ(std::wstring(data.szInfo), std::wstring(255, L'b'));
+}
+
+// Counts what the tray asks of the notification area; the first `refusals` additions fail, as
+// they do while Explorer is not ready at sign-in.
+class NotificationArea {
+ public:
+  explicit NotificationArea(int refusals) : refusals_(refusals) {}
+  NotificationTray::Notify notify() {
+    return [this](DWORD message, NOTIFYICONDATAW&) {
+      std::lock_guard lock(mu_);
+      if (message == NIM_ADD) ++adds_;
+      bool accepted = message != NIM_ADD || adds_ > refusals_;
+      if (message == NIM_ADD && accepted) shown_ = true;
+      changed_.notify_all();
+      return accepted && message != NIM_MODIFY;
+    };
+  }
+  bool waitShown() {
+    std::unique_lock lock(mu_);
+    return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return shown_; });
+  }
+  int adds() {
+    std::lock_guard lock(mu_);
+    return adds_;
+  }
+
+ private:
+  std::mutex mu_;
+  std::condition_variable changed_;
+  int refusals_;
+  int adds_ = 0;
+  bool shown_ = false;
+};
+
+TEST(NotificationTray, AnIconTheNotificationAreaRefusesIsAddedAgainUntilItIsTaken) {
+  NotificationArea area(2);
+  MenuReadings readings;
+  NotificationTray tray({}, embeddedCatalogues(), readings.reader(), area.notify());
+  HWND window = startedTrayWindow(tray, readings);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(area.waitShown());
+  EXPECT_EQ(area.adds(), 3);
+  // A taskbar made again (Explorer restarted) gets the icon again.
+  SendMessageW(window, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  EXPECT_EQ(area.adds(), 4);
+}
+
+TEST(NotificationTray, SigningOutRunsTheEndOfSessionActionBeforeAnswering) {
+  int ends = 0;
+  MenuReadings readings;
+  NotificationTray tray(
+      {.open = {}, .manual = {}, .settings = {}, .exit = {}, .endSession = [&] { ++ends; }},
+      embeddedCatalogues(), readings.reader());
+  HWND window = startedTrayWindow(tray, readings);
+  ASSERT_NE(window, nullptr);
+  // Sent, so the action has run by the time the answer comes back.
+  EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, 0), TRUE);
+  EXPECT_EQ(ends, 1);
+  SendMessageW(window, WM_ENDSESSION, FALSE, 0);  // the sign-out was cancelled
+  EXPECT_EQ(ends, 1);
+  SendMessageW(window, WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(ends, 2);
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "os/windows/owned_handle.h"
 #include "os/windows/win32.h"
+#include "tests/windows/support/wine.h"
 
 namespace vh::os {
 namespace {
@@ -57,6 +59,7 @@ class FakeEngine {
     char buffer[512];
     DWORD got = 0;
     if (::ReadFile(pipe_.get(), buffer, sizeof buffer, &got, nullptr)) request_.assign(buffer, got);
+    noteImpersonationLevel();
     if (answer_.empty()) {
       // Holds the pipe open without a word until the client closes its end.
       while (::ReadFile(pipe_.get(), buffer, sizeof buffer, &got, nullptr)) {
@@ -70,6 +73,28 @@ class FakeEngine {
     ::DisconnectNamedPipe(pipe_.get());
   }
 
+  // How far the client lets the engine act as the client.
+  void noteImpersonationLevel() {
+    if (!::ImpersonateNamedPipeClient(pipe_.get())) return;
+    HANDLE token = nullptr;
+    if (::OpenThreadToken(::GetCurrentThread(), TOKEN_QUERY, TRUE, &token)) {
+      SECURITY_IMPERSONATION_LEVEL level{};
+      DWORD size = 0;
+      if (::GetTokenInformation(token, TokenImpersonationLevel, &level, sizeof level, &size))
+        level_ = level;
+      ::CloseHandle(token);
+    }
+    ::RevertToSelf();
+  }
+
+ public:
+  std::optional<SECURITY_IMPERSONATION_LEVEL> impersonationLevel() {
+    (void)request();
+    return level_;
+  }
+
+ private:
+  std::optional<SECURITY_IMPERSONATION_LEVEL> level_;
   std::string answer_;
   std::string address_;
   std::wstring name_;
@@ -96,6 +121,17 @@ TEST(DockerEngineTest, OnlyAnEngineThatAnswersItsPingOnThePipeCountsAsRunning) {
   EXPECT_EQ(engineAnswersAtPipe("//./pipe/vornhall-no-engine-here", 2s), false);
   // A pipe on another machine is left to the docker program.
   EXPECT_EQ(engineAnswersAtPipe("//build-host/pipe/docker_engine", 2s), std::nullopt);
+}
+
+TEST(DockerEngineTest, TheEngineMayIdentifyThePingsCallerButNeverActAsIt) {
+  FakeEngine engine("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK");
+  EXPECT_EQ(engineAnswersAtPipe(engine.address(), 2s), true);
+  std::optional<SECURITY_IMPERSONATION_LEVEL> level = engine.impersonationLevel();
+  EXPECT_TRUE(level.has_value());
+  // Wine's pipes hand the server the level of a client that asked for none, whatever it asked.
+  if (!testing::runningUnderWine()) {
+    EXPECT_EQ(level, SecurityIdentification);
+  }
 }
 
 TEST(DockerEngineTest, AnEngineThatNeverAnswersOnThePipeCountsAsNotRunningAtTheLimit) {
