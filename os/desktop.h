@@ -33,7 +33,8 @@ struct ListedWindow {
   WindowState state = WindowState::shown;
   // Part of the desktop's own shell (the desktop itself, a dock, a panel): never the user's.
   bool shell = false;
-  // The outer rectangle, frame included, in screen coordinates; all zero when unreadable.
+  // The outer rectangle, frame included, in screen coordinates; all zero when unreadable. On
+  // Windows the frame the user sees, without the invisible resize borders.
   Rect outer;
   bool operator==(const ListedWindow&) const = default;
 };
@@ -108,6 +109,14 @@ class Desktop {
     clock.sleepFor(limit);
     return false;
   }
+
+  // Whether ending the process would end more than the program a window search matched: the
+  // desktop's shell, or a process that hosts the windows of many programs (on Windows File
+  // Explorer, the store apps' frame host, Windows Terminal). A teardown never ends it.
+  virtual bool hostsOtherWindows(ProcessId /*pid*/) { return false; }
+  // Whether the process shows this program's own page (a browser window the program opened for
+  // it, owned by another process than the program's): a layout capture leaves it out.
+  virtual bool showsOwnPage(ProcessId /*pid*/) { return false; }
 
   // The executable file of a running process.
   virtual Result<std::string> executablePath(ProcessId pid) = 0;

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ class FakeDesktop final : public os::Desktop {
   void failMonitors(std::string message);
   void setProcessPath(os::ProcessId pid, std::string path);
   void setForeground(os::WindowHandle window);
+  // A process that hosts other programs' windows (the shell, a frame host).
+  void setWindowHost(os::ProcessId pid);
+  // A process that shows the program's own page.
+  void setOwnPageProcess(os::ProcessId pid);
   void failVirtualDesktop(std::string message);
   void failDpiAwareness(std::string message);
   void failDisplayRestore(std::string message);
@@ -83,6 +88,8 @@ class FakeDesktop final : public os::Desktop {
                                       const os::Rect& outer) override;
   uint64_t windowChanges() override;
   bool waitForWindowChange(Clock& clock, uint64_t since, std::chrono::nanoseconds limit) override;
+  bool hostsOtherWindows(os::ProcessId pid) override;
+  bool showsOwnPage(os::ProcessId pid) override;
   Result<std::string> executablePath(os::ProcessId pid) override;
   os::WindowHandle foregroundWindow() override;
   Result<std::vector<os::RawMonitor>> monitors() override;
@@ -108,6 +115,7 @@ class FakeDesktop final : public os::Desktop {
       enumerationError_;
   std::map<os::ProcessId, std::string> paths_;
   os::WindowHandle foreground_ = 0;
+  std::set<os::ProcessId> windowHosts_, ownPageProcesses_;
   std::vector<Placement> placements_;
   std::vector<os::WindowHandle> restoredWindows_;
   std::vector<AdvanceCall> advanceCalls_;
