@@ -18,6 +18,11 @@
 
 namespace vh::os {
 namespace fs = std::filesystem;
+
+bool win::driveMayHoldGames(unsigned driveType) {
+  return driveType == DRIVE_FIXED || driveType == DRIVE_REMOVABLE;
+}
+
 namespace {
 
 bool fileExists(const std::string& path) {
@@ -52,9 +57,12 @@ std::string iconInGameFolder(const fs::path& folder, const std::string& productI
   return {};
 }
 
-// Game folders at the root of the drives C to Z: X:\XboxGames\<game>.
+// Game folders at the root of the local drives C to Z: X:\XboxGames\<game>.
 std::string iconOnDrives(const std::string& productId) {
   for (wchar_t drive = L'C'; drive <= L'Z'; ++drive) {
+    // Read from the drive letter's definition, without touching the drive itself.
+    if (!win::driveMayHoldGames(::GetDriveTypeW((std::wstring(1, drive) + L":\\").c_str())))
+      continue;
     fs::path root = std::wstring(1, drive) + L":\\XboxGames";
     std::error_code error;
     std::vector<fs::path> entries;
