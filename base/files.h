@@ -4,6 +4,7 @@
 // document behind.
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ Result<std::string> readFileUpTo(const std::filesystem::path& path, uint64_t lim
 // Writes the file with permissions 0644 (replacing any previous file) or leaves the previous
 // file untouched on failure.
 Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_view content);
+
+// std::fopen with the path's own characters (a wide name on Windows, where a narrow one is read
+// in the code page); null with errno set on failure.
+std::FILE* openFile(const std::filesystem::path& path, const char* mode);
 
 // Creates the folder and its parents with permissions 0755.
 Result<void> createDirectories(const std::filesystem::path& path);

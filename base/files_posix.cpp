@@ -53,4 +53,8 @@ void files_internal::setFolderPermissions(const fs::path& path) {
   ::chmod(path.c_str(), 0755);
 }
 
+std::FILE* openFile(const fs::path& path, const char* mode) {
+  return std::fopen(path.c_str(), mode);
+}
+
 }  // namespace vh

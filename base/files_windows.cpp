@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -40,5 +42,10 @@ Result<void> writeFileAtomically(const fs::path& path, std::string_view content)
 
 // Windows folders have no permission bits; a new folder inherits its parent's access rules.
 void files_internal::setFolderPermissions(const fs::path&) {}
+
+std::FILE* openFile(const fs::path& path, const char* mode) {
+  std::wstring wideMode(mode, mode + std::strlen(mode));  // modes are ASCII
+  return ::_wfopen(path.c_str(), wideMode.c_str());
+}
 
 }  // namespace vh

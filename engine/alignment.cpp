@@ -99,9 +99,17 @@ os::WindowHandle awaitWindow(const StepRun& run, const Cancellation& cancellatio
   }
 }
 
-// So that teardown ends the program whose window was placed, whoever started it.
-void fileOwner(const StepRun& run, os::ProcessId owner) {
+// So that teardown ends the program whose window was placed, whoever started it; never a
+// process whose end would take other programs' windows with it.
+void fileOwner(const StepRun& run, os::WindowHandle window, os::ProcessId owner) {
   if (owner == 0) return;
+  if (run.platform.desktop.hostsOtherWindows(owner)) {
+    run.log.logf(
+        "Async Hook: HWND {} belongs to PID {}, which hosts other programs' windows too; placing "
+        "it without filing the process for teardown",
+        window, owner);
+    return;
+  }
   if (auto handle = run.platform.processes.open(owner))
     run.fileProcess(std::shared_ptr<os::ProcessHandle>(std::move(*handle)));
 }
@@ -266,7 +274,7 @@ void pollAndAlignWindow(const StepRun& run, const Cancellation& cancellation, in
     run.log.logf("Async Hook: Target HWND {} found for PID {}. Applying styles and positions.",
                  window, pid);
 
-  fileOwner(run, owner);
+  fileOwner(run, window, owner);
   desktop.restore(window);
   Placement p = placementAt(window, monitorOrigin(run, rules), rules);
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 
 namespace vh {
 
@@ -20,11 +21,11 @@ namespace {
 // The directory part of an absolute path, after cleaning it ("a/./b/../c/" is "a/c").
 std::string directoryOfAbsolute(const std::string& file) {
   std::error_code failed;
-  std::filesystem::path absolute = std::filesystem::absolute(file, failed);
+  std::filesystem::path absolute = std::filesystem::absolute(pathFromUtf8(file), failed);
   if (failed) return directoryOf(file);
-  std::string clean = absolute.lexically_normal().string();
+  std::string clean = utf8Text(absolute.lexically_normal());
   while (clean.size() > 1 && (clean.back() == '/' || clean.back() == '\\')) clean.pop_back();
-  return std::filesystem::path(clean).parent_path().string();
+  return utf8Text(pathFromUtf8(clean).parent_path());
 }
 
 }  // namespace

@@ -56,9 +56,13 @@ void WorkspaceManager::endRunsLocked(const std::string& workspaceId) {
 
 StepRun WorkspaceManager::stepRunFor(const std::string& workspaceId) {
   auto run = Cancellation::background();
+  std::shared_ptr<os::ProcessGroup> group;
   {
     std::unique_lock lock(mu);
     runs_[workspaceId].push_back(run);
+    auto& kept = processGroups_[workspaceId];
+    if (!kept) kept = platform_.processes.newGroup();
+    group = kept;
   }
   return StepRun{
       .platform = platform_,
@@ -70,6 +74,7 @@ StepRun WorkspaceManager::stepRunFor(const std::string& workspaceId) {
           },
       .startTask = [this](std::function<void()> task) { tasks_.start(std::move(task)); },
       .lifetime = run,
+      .processGroup = std::move(group),
   };
 }
 

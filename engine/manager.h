@@ -26,7 +26,8 @@
 //
 // Teardown (TeardownActiveWorkspace, teardown.cpp) holds `mu` for writing from start to end: runs
 // the teardown rules in order ("command" to its end, "kill_process" politely then by force),
-// terminates every process filed under the workspace's id and forgets them, ends the window
+// terminates every process filed under the workspace's id and forgets them, ends what remains
+// of the workspace's process group (what its programs started themselves), ends the window
 // tasks of that id's activations, clears the active workspace and restores the display
 // settings. Rule failures are collected into one error.
 //
@@ -43,8 +44,8 @@
 // thread.
 //
 // Locks: `activationGate_` is held for a whole activation and taken before `mu`. `mu` guards
-// `activeWorkspace`, `spawnedProcesses`, the running activation's id and the window tasks'
-// tokens; it is taken for short spans
+// `activeWorkspace`, `spawnedProcesses`, the process groups, the running activation's id and the
+// window tasks' tokens; it is taken for short spans
 // during activation and alignment (filing) and for the whole of a teardown. The log's own lock
 // (`logMu`) guards only its sink, and the sink is called with no lock of the log held; teardown
 // logs under `mu`, so the order is `mu` before `logMu`, and a sink must not call back into
@@ -147,6 +148,8 @@ class WorkspaceManager {
   std::string activatingId_;
   // The lifetime of each activation's window tasks, by workspace id, until its teardown.
   std::map<std::string, std::vector<std::shared_ptr<Cancellation>>> runs_;
+  // The process group of each workspace's programs, by workspace id, until its teardown.
+  std::map<std::string, std::shared_ptr<os::ProcessGroup>> processGroups_;
   EngineLog log_;
   // The engine's own lines, each with the "[WorkspaceManager] " marker.
   TaggedLog engineLog_{log_, engineLogComponent};

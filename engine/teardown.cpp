@@ -46,6 +46,14 @@ Result<void> WorkspaceManager::teardownActiveWorkspaceLocked() {
     }
     spawnedProcesses.erase(filed);
   }
+  if (auto group = processGroups_.find(workspace->WorkspaceID); group != processGroups_.end()) {
+    // What the programs started themselves (a launcher's program), and any filed one still
+    // on its way out.
+    if (size_t ended = group->second ? group->second->endAll() : 0; ended > 0)
+      engineLog_.logf("Forcefully cleaning up {} processes left in the workspace's process group",
+                      ended);
+    processGroups_.erase(group);
+  }
 
   activeWorkspace.reset();
 

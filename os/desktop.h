@@ -34,7 +34,8 @@ struct ListedWindow {
   WindowState state = WindowState::shown;
   // Part of the desktop's own shell (the desktop itself, a dock, a panel): never the user's.
   bool shell = false;
-  // The outer rectangle, frame included, in screen coordinates; all zero when unreadable.
+  // The outer rectangle, frame included, in screen coordinates; all zero when unreadable. On
+  // Windows the frame the user sees, without the invisible resize borders.
   Rect outer;
   bool operator==(const ListedWindow&) const = default;
 };
@@ -59,7 +60,8 @@ struct ExpectedWindow {
 
 // What a desktop did with a placement told before the window appears.
 enum class AdvancePlacement {
-  // It cannot place a window before the window is shown (X11, Win32).
+  // It cannot promise the window appears in place (Win32; X11, which places a launched window
+  // before it is mapped where it can, yet leaves the search to place it as well).
   unsupported,
   // It will put the window at the rectangle as the window appears (a compositor's rule).
   arranged,
@@ -115,6 +117,13 @@ class Desktop {
   // A later call replaces the callback; an empty one ends the notices, and once this returns
   // the old callback no longer runs. A desktop without such notices never calls it.
   virtual void notifyFocusChanges(std::function<void()> /*onChange*/) {}
+  // Whether ending the process would end more than the program a window search matched: the
+  // desktop's shell, or a process that hosts the windows of many programs (on Windows File
+  // Explorer, the store apps' frame host, Windows Terminal). A teardown never ends it.
+  virtual bool hostsOtherWindows(ProcessId /*pid*/) { return false; }
+  // Whether the process shows this program's own page (a browser window the program opened for
+  // it, owned by another process than the program's): a layout capture leaves it out.
+  virtual bool showsOwnPage(ProcessId /*pid*/) { return false; }
 
   // The executable file of a running process.
   virtual Result<std::string> executablePath(ProcessId pid) = 0;

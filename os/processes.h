@@ -13,6 +13,16 @@ namespace vh::os {
 
 enum class StreamMode { Null, Capture, Inherit };
 
+// The processes that programs started into it start in turn, however deep, so that one call
+// ends them all (Windows: a job object that lets a program break away when it asks to). A
+// launcher that starts its program and exits leaves the program in the group.
+class ProcessGroup {
+ public:
+  virtual ~ProcessGroup() = default;
+  // Ends every process still in the group; gives how many there were. Any thread.
+  virtual size_t endAll() = 0;
+};
+
 struct StartOptions {
   // A path, or a bare name looked up along PATH (with PATHEXT on Windows); "not found" is a
   // start failure.
@@ -38,6 +48,8 @@ struct StartOptions {
   // A Ctrl+C or Ctrl+Break in the program's console does not reach it: a process group of its
   // own (implied by `detached` on Linux).
   bool ownProcessGroup = false;
+  // The group the program joins before it runs, with all it starts; none when unset.
+  std::shared_ptr<ProcessGroup> group;
 };
 
 struct Completion {
@@ -78,6 +90,9 @@ class Processes {
   virtual std::vector<std::string> environment() = 0;
   // The full path of the program's own executable.
   virtual std::string ownExecutablePath() = 0;
+  // A new, empty group for `StartOptions::group`, or none where the platform has no such thing
+  // (Linux: a detached program's children leave its session group as they please).
+  virtual std::shared_ptr<ProcessGroup> newGroup() { return nullptr; }
   // The path `start` would run for the program (the search along PATH applied), or the
   // "not found" error. Platforms without a search of their own give the name back.
   virtual Result<std::string> lookPath(const std::string& program) { return program; }

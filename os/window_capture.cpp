@@ -69,6 +69,8 @@ Result<std::vector<CapturedWindow>> GetVisibleWindows(Desktop& desktop,
     auto path = desktop.executablePath(window.pid);
     if (!path || path->empty() || isExcludedExecutable(*path, ownName)) continue;
     if (!hasUsableGeometry(window.outer)) continue;
+    // Asked last: the answer may cost a walk of the process list.
+    if (desktop.showsOwnPage(window.pid)) continue;
     windows.push_back(capture(std::move(window.title), std::move(*path), window.outer, monitors));
   }
   return windows;

@@ -3,17 +3,12 @@
 #include <filesystem>
 
 #include "app/config/config_paths.h"
+#include "base/utf8_path.h"
 #include "engine/document/validation.h"
 
 namespace vh::cli {
 
 namespace {
-
-// Command-line words are UTF-8 on every platform; a narrow path would read them in the
-// Windows code page.
-std::filesystem::path pathFromWord(const std::string& word) {
-  return std::filesystem::path(std::u8string(word.begin(), word.end()));
-}
 
 // The problems of a document that reads: the document's own rules, then the one the library
 // adds before it saves or activates (the id names the file).
@@ -29,7 +24,7 @@ std::vector<DocumentProblem> problemsOf(const Workspace& workspace) {
 Answer validateWorkspaceFiles(const std::vector<std::string>& files, const Translate& translate) {
   Answer answer;
   for (const std::string& file : files) {
-    auto workspace = readWorkspaceFile(pathFromWord(file));
+    auto workspace = readWorkspaceFile(pathFromUtf8(file));
     if (!workspace) {
       answer.err += file + ": " + workspace.error().message() + "\n";
       answer.exitStatus = 1;

@@ -1,6 +1,7 @@
 #include "app/config/config_paths.h"
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 
 namespace vh {
 namespace fs = std::filesystem;
@@ -48,7 +49,7 @@ Result<fs::path> ConfigPaths::windowStatePath() const {
 Result<fs::path> ConfigPaths::workspaceFile(std::string_view id) const {
   auto dir = workspacesDir();
   if (!dir) return dir;
-  return *dir / fs::path(std::string(id) + ".json");
+  return *dir / pathFromUtf8(std::string(id) + ".json");
 }
 
 Result<void> checkWorkspaceId(std::string_view id) {

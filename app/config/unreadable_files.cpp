@@ -7,6 +7,7 @@
 
 #include "base/files.h"
 #include "base/local_time.h"
+#include "base/utf8_path.h"
 
 namespace vh {
 namespace fs = std::filesystem;
@@ -35,7 +36,7 @@ Result<std::optional<fs::path>> keepUnreadableFileAside(const fs::path& path,
   fs::path aside = asideName(path, now);
   std::error_code ec;
   for (int n = 2; fs::exists(aside, ec); ++n)
-    aside = fs::path(asideName(path, now).string() + fmt::format("-{}", n));
+    aside = pathFromUtf8(utf8Text(asideName(path, now)) + fmt::format("-{}", n));
   fs::rename(path, aside, ec);
   if (ec)
     return failWrap("failed to keep unreadable file aside",

@@ -111,7 +111,9 @@ void App::startAutoStartTasks() {
 }
 
 void App::registerStoredHotkeys() {
-  auto workspaces = GetWorkspaces();
+  // Without their icons: looking them up may start PowerShell or walk the drives, which must
+  // not hold up the start.
+  auto workspaces = storedWorkspaces();
   if (!workspaces) return;
   for (const Workspace& ws : *workspaces) {
     if (ws.Hotkey.empty()) continue;

@@ -8,6 +8,7 @@
 #include "app/services/launchers.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "engine/steps/step_types.h"
 
 namespace vh {
@@ -42,7 +43,7 @@ Result<std::vector<Workspace>> App::storedWorkspaces() {
 
   std::vector<Workspace> workspaces;
   for (const std::string& name : *names) {
-    auto ws = WorkspaceManager::LoadWorkspaceFile(*dir / name);
+    auto ws = WorkspaceManager::LoadWorkspaceFile(*dir / pathFromUtf8(name));
     if (!ws) continue;  // unreadable or invalid documents are left out silently
     workspaces.push_back(std::move(*ws));
   }
@@ -61,7 +62,7 @@ Result<void> App::SaveWorkspace(const Workspace& workspace) {
   if (auto r = checkWorkspaceId(workspace.WorkspaceID); !r) return r;
   auto dir = workspacesDirToWrite();
   if (!dir) return std::unexpected(dir.error());
-  fs::path file = *dir / (workspace.WorkspaceID + ".json");
+  fs::path file = *dir / pathFromUtf8(workspace.WorkspaceID + ".json");
   if (auto r = keepUnreadableWorkspaceAside(file, logFunction()); !r)
     return failWrap("failed to write workspace file", r.error());
   if (auto r = writeFileAtomically(file, encodeWorkspace(workspace)); !r)

@@ -11,6 +11,7 @@
 #include "app/services/zip_archive.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "engine/document/workspace.h"
 
 namespace vh {
@@ -32,7 +33,7 @@ class ArchiveFile {
     if (file_) std::fclose(file_);
   }
   Result<void> create(const fs::path& path) {
-    file_ = std::fopen(path.string().c_str(), "wb");
+    file_ = openFile(path, "wb");
     if (!file_) return std::unexpected(fileError(path));
     return {};
   }
@@ -57,7 +58,7 @@ Result<int> addWorkspaceFiles(ZipBuilder& archive, const fs::path& folder) {
   if (!names) return std::unexpected(names.error());
   int count = 0;
   for (const auto& name : *names) {
-    auto content = readWholeFile(folder / name);
+    auto content = readWholeFile(folder / pathFromUtf8(name));
     if (!content)
       return failWrap(fmt::format("failed to open workspace file {}", name), content.error());
     auto added = archive.add(name, std::move(*content));
@@ -113,7 +114,7 @@ std::optional<fs::path> entryDestination(const fs::path& folder, std::string nam
   }
   if (parts.empty()) return std::nullopt;
   fs::path destination = folder;
-  for (const auto& part : parts) destination /= part;
+  for (const auto& part : parts) destination /= pathFromUtf8(part);
   if (!staysInside(folder, destination.parent_path())) return std::nullopt;
   return destination;
 }
@@ -161,7 +162,7 @@ Result<void> ExportWorkspaces(Framework& framework, const BackupDeps& deps) {
   if (path.empty()) return {};
 
   ArchiveFile file;
-  if (auto created = file.create(path); !created)
+  if (auto created = file.create(pathFromUtf8(path)); !created)
     return failWrap("failed to create zip file", created.error());
 
   ZipBuilder archive;
@@ -190,7 +191,7 @@ Result<void> ImportWorkspaces(Framework& framework, const BackupDeps& deps) {
   if (!folder) return std::unexpected(folder.error());
 
   ZipReader archive;
-  if (auto opened = archive.open(path); !opened)
+  if (auto opened = archive.open(pathFromUtf8(path)); !opened)
     return failWrap("failed to open zip file", opened.error());
 
   int count = 0;

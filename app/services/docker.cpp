@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "base/utf8_path.h"
+
 namespace vh {
 namespace fs = std::filesystem;
 
@@ -15,7 +17,7 @@ namespace {
 // denied, say) leaves it to the start to succeed or fail.
 bool definitelyMissing(std::string_view executable) {
   std::error_code ec;
-  fs::file_status status = fs::status(fs::path(executable), ec);
+  fs::file_status status = fs::status(pathFromUtf8(executable), ec);
   if (ec) return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
   return status.type() == fs::file_type::not_found;
 }
@@ -97,6 +99,7 @@ std::string DockerStatusChecker::runDockerInfo() {
   os::StartOptions options;
   options.program = "docker";
   options.arguments = {"info"};
+  options.noConsoleWindow = true;
   options.hiddenWindow = true;
   auto started = processes_.start(options);
   if (!started) return "Not Running";

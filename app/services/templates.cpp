@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/files.h"
+#include "base/utf8_path.h"
 
 namespace vh {
 namespace fs = std::filesystem;
@@ -118,7 +119,7 @@ Result<void> InstallTemplate(const std::string& id, const TemplateDeps& deps) {
 
   auto workspace = decodeWorkspace(found->Content);
   if (!workspace) return failWrap("failed to parse template JSON", workspace.error());
-  fs::path file = *workspaces / (workspace->WorkspaceID + ".json");
+  fs::path file = *workspaces / pathFromUtf8(workspace->WorkspaceID + ".json");
   if (auto written = writeFileAtomically(file, found->Content); !written)
     return failWrap("failed to write workspace JSON", written.error());
 

@@ -39,6 +39,7 @@ Result<void> executeApplicationStep(StepRun& run, const LaunchStep& step) {
   // program.
   options.detached = true;
   options.ownConsole = true;
+  options.group = run.processGroup;
 
   auto& processes = run.platform.processes;
   options.environment = decoupledEnvironment(processes.environment(),

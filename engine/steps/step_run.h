@@ -35,6 +35,9 @@ struct StepRun {
   std::function<void(std::function<void()> task)> startTask;
   // Ends when the manager is destroyed, for tasks that must stop early then.
   std::shared_ptr<const Cancellation> lifetime;
+  // The workspace's process group, which the programs it starts join, so that its teardown ends
+  // what they start themselves; none where the platform has no groups.
+  std::shared_ptr<os::ProcessGroup> processGroup;
 
   // Files the process under this run's workspace.
   void fileProcess(std::shared_ptr<os::ProcessHandle> process) const {

@@ -5,13 +5,26 @@
 namespace vh {
 namespace {
 
+// Whether the step runs the command interpreter's "start" ("cmd /c start ADDRESS...", as
+// templates write it). The interpreter would read an "&" in an address as the end of the
+// command, so such addresses go to the platform's openers, which hand them over escaped.
+bool isInterpreterStart(const LaunchStep& step) {
+  std::string name = toLower(fileNameOf(step.Executable));
+  const auto& arguments = step.Arguments.items();
+  return (name == "cmd" || name == "cmd.exe") && arguments.size() > 2 &&
+         equalFold(arguments[0], "/c") && equalFold(arguments[1], "start");
+}
+
 // The programs to start for a url step that names no address scheme: its executable with its
-// arguments, or without an executable the platform's openers of the addresses (the user's
-// default handler).
+// arguments, or without an executable (or with the interpreter's "start") the platform's openers
+// of the addresses (the user's default handler).
 std::vector<os::StartOptions> urlInvocations(os::LaunchConventions& conventions,
                                              const LaunchStep& step) {
   const auto& arguments = step.Arguments.items();
   if (step.Executable.empty()) return conventions.addressOpeners(arguments);
+  if (isInterpreterStart(step))
+    return conventions.addressOpeners(
+        std::vector<std::string>(arguments.begin() + 2, arguments.end()));
   os::StartOptions options;
   options.program = step.Executable;
   options.arguments = arguments;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "os/desktop.h"
@@ -15,21 +16,28 @@ namespace vh::os {
 
 class WindowsDesktop final : public Desktop {
  public:
-  // Top-level windows in the order of EnumWindows. Shown, minimised (IsIconic) or hidden
-  // (not IsWindowVisible); the title of a hidden window is not read, since reading it may send a
-  // message to a thread that does not answer.
+  // Top-level windows in the order of EnumWindows. Shown, minimised (IsIconic), on another
+  // virtual desktop (cloaked by the shell) or hidden (not IsWindowVisible, or cloaked by its
+  // program); the title of a hidden window is not read, since reading it may send a message to a
+  // thread that does not answer.
   Result<std::vector<ListedWindow>> listWindows(WindowListing listing) override;
   ProcessId windowOwner(WindowHandle window) override;
-  // GetWindowRect.
+  // The frame the user sees: DWM's extended frame bounds, GetWindowRect where DWM cannot tell.
   Result<Rect> outerRectangle(WindowHandle window) override;
-  // SetWindowPos with SWP_NOZORDER | SWP_SHOWWINDOW.
+  // SetWindowPos with SWP_NOZORDER | SWP_SHOWWINDOW | SWP_ASYNCWINDOWPOS, the rectangle widened
+  // by the window's invisible borders so that its visible frame lands on `outer`.
   Result<void> place(WindowHandle window, const Rect& outer) override;
-  // ShowWindow(SW_RESTORE).
+  // ShowWindow(SW_RESTORE), twice for a window that comes back maximised; posted to a hung
+  // window instead (ShowWindowAsync).
   void restore(WindowHandle window) override;
   // From the system's notices of shown, renamed and moved top-level windows.
   uint64_t windowChanges() override;
   bool waitForWindowChange(Clock& clock, uint64_t since, std::chrono::nanoseconds limit) override;
 
+  // The shell's process (GetShellWindow's owner) and the known window hosts by image name.
+  bool hostsOtherWindows(ProcessId pid) override;
+  // msedge.exe started by this program.
+  bool showsOwnPage(ProcessId pid) override;
   // QueryFullProcessImageNameW.
   Result<std::string> executablePath(ProcessId pid) override;
   WindowHandle foregroundWindow() override;
@@ -38,7 +46,8 @@ class WindowsDesktop final : public Desktop {
   Result<std::vector<RawMonitor>> monitors() override;
   // ChangeDisplaySettingsExW without a mode.
   Result<void> restoreDisplaySettings() override;
-  // Presses Win+Ctrl+Right target - 1 times in a hidden PowerShell and waits for it.
+  // Presses Win+Ctrl+Right target - 1 times in a hidden PowerShell and waits for it; fails at
+  // once with the reason when the foreground window runs elevated (keyChordRefusal).
   Result<void> switchVirtualDesktop(int64_t target) override;
   // SetProcessDpiAwarenessContext(per-monitor aware, version 2), where Windows has it.
   Result<void> usePhysicalPixels() override;
@@ -56,6 +65,14 @@ namespace win {
 // The PowerShell text that presses the desktop-switch chord: Win and Ctrl held, Right pressed
 // and released target - 1 times with 150 ms after each press.
 std::string desktopSwitchScript(int64_t target);
+// Why the desktop-switch key chord would not reach the foreground window, or "" when it would:
+// it is dropped when the foreground program runs elevated (or its elevation cannot be read,
+// which is how an elevated program looks from below) and this program does not.
+std::string keyChordRefusal(ProcessId foreground, std::optional<bool> foregroundElevated,
+                            bool selfElevated);
+// Whether a process of this image file name hosts the windows of other programs (File Explorer,
+// the store apps' frame host, Windows Terminal...), letter case ignored.
+bool isWindowHostName(std::string_view fileName);
 }  // namespace win
 
 }  // namespace vh::os

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "os/windows/desktop.h"
+#include "os/windows/owned_handle.h"
 #include "os/windows/powershell.h"
 #include "os/windows/system_error.h"
 #include "os/windows/win32.h"
@@ -31,10 +34,51 @@ std::string desktopSwitchScript(int64_t target) {
       target);
 }
 
+std::string keyChordRefusal(ProcessId foreground, std::optional<bool> foregroundElevated,
+                            bool selfElevated) {
+  if (selfElevated || foreground == 0 || foregroundElevated == false) return {};
+  return fmt::format(
+      "the foreground window's program (PID {}) runs as administrator, and Windows drops the "
+      "Win+Ctrl+Right key chord sent to it; switch desktops by hand or start Vornhall as "
+      "administrator",
+      foreground);
+}
+
 }  // namespace win
+
+namespace {
+
+// Whether the process runs elevated; nothing when its token cannot be read.
+std::optional<bool> runsElevated(HANDLE process) {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(process, TOKEN_QUERY, &token)) return std::nullopt;
+  win::OwnedHandle owned(token);
+  TOKEN_ELEVATION elevation{};
+  DWORD size = 0;
+  if (!::GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size))
+    return std::nullopt;
+  return elevation.TokenIsElevated != 0;
+}
+
+std::optional<bool> processRunsElevated(ProcessId pid) {
+  win::OwnedHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+  if (!process) return std::nullopt;
+  return runsElevated(process.get());
+}
+
+}  // namespace
 
 Result<void> WindowsDesktop::switchVirtualDesktop(int64_t target) {
   if (target < 2) return {};
+  // Input sent to an elevated window from a program that is not is dropped without a word
+  // (User Interface Privilege Isolation): say so instead of reporting a switch.
+  ProcessId foreground = windowOwner(foregroundWindow());
+  std::optional<bool> foregroundElevated =
+      foreground ? processRunsElevated(foreground) : std::optional<bool>(false);
+  bool selfElevated = runsElevated(::GetCurrentProcess()).value_or(false);
+  if (auto refusal = win::keyChordRefusal(foreground, foregroundElevated, selfElevated);
+      !refusal.empty())
+    return fail(refusal);
   return win::runPowerShell(processes_, win::desktopSwitchScript(target));
 }
 

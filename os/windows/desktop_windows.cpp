@@ -1,10 +1,16 @@
-// Top-level windows: listing front to back with titles, owners, states and rectangles, and
-// placement.
+// Top-level windows: listing front to back with titles, owners, states and visible frames, and
+// placement by the visible frame.
 
 #include "os/windows/desktop.h"
+
+#include <dwmapi.h>
+
+#include <optional>
+
 #include "os/windows/owned_handle.h"
 #include "os/windows/system_error.h"
 #include "os/windows/wide_text.h"
+#include "os/windows/window_facts.h"
 #include "os/windows/window_handles.h"
 
 namespace vh::os {
@@ -41,14 +47,39 @@ std::string titleOf(HWND window) {
   return toUtf8(std::wstring_view(buffer, static_cast<size_t>(length)));
 }
 
+// Why DWM keeps the window from the screen (another virtual desktop, a suspended store-app
+// frame), 0 when it does not or cannot tell (Wine).
+DWORD cloakReasons(HWND window) {
+  DWORD reasons = 0;
+  if (FAILED(::DwmGetWindowAttribute(window, DWMWA_CLOAKED, &reasons, sizeof reasons))) return 0;
+  return reasons;
+}
+
 WindowState stateOf(HWND window) {
-  if (!::IsWindowVisible(window)) return WindowState::hiddenBySystem;
-  // A minimised window stays visible to IsWindowVisible, parked at (-32000, -32000).
-  return ::IsIconic(window) ? WindowState::minimised : WindowState::shown;
+  bool visible = ::IsWindowVisible(window);
+  return win::windowStateFrom(visible, visible ? cloakReasons(window) : 0, ::IsIconic(window));
 }
 
 Rect rectOf(const RECT& r) {
   return {r.left, r.top, r.right, r.bottom};
+}
+
+// The frame the user sees (the extended frame bounds), or nothing where DWM cannot tell (Wine
+// may not answer): the window rectangle is then all there is.
+std::optional<Rect> visibleFrame(HWND window) {
+  RECT r{};
+  if (FAILED(::DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &r, sizeof r)))
+    return std::nullopt;
+  return rectOf(r);
+}
+
+// The visible frame, else the window rectangle; the failure of GetWindowRect's last-error code.
+Result<Rect> frameOf(HWND window) {
+  if (auto frame = visibleFrame(window)) return *frame;
+  RECT r{};
+  auto [ok, code] = win::callWithLastError([&] { return ::GetWindowRect(window, &r); });
+  if (!ok) return std::unexpected(win::codeOr(code, "GetWindowRect returned false"));
+  return rectOf(r);
 }
 
 ListedWindow listed(HWND window, WindowState state, WindowListing listing) {
@@ -58,8 +89,7 @@ ListedWindow listed(HWND window, WindowState state, WindowListing listing) {
   if (::GetWindowThreadProcessId(window, &pid)) facts.pid = pid;
   if (listing == WindowListing::placeable) return facts;
   facts.state = state;
-  RECT r{};
-  if (::GetWindowRect(window, &r)) facts.outer = rectOf(r);
+  facts.outer = frameOf(window).value_or(Rect{});
   return facts;
 }
 
@@ -86,23 +116,38 @@ ProcessId WindowsDesktop::windowOwner(WindowHandle window) {
 }
 
 Result<Rect> WindowsDesktop::outerRectangle(WindowHandle window) {
-  RECT r{};
-  auto [ok, code] = win::callWithLastError([&] { return ::GetWindowRect(toHwnd(window), &r); });
-  if (!ok) return std::unexpected(win::codeOr(code, "GetWindowRect returned false"));
-  return rectOf(r);
+  return frameOf(toHwnd(window));
 }
 
 Result<void> WindowsDesktop::place(WindowHandle window, const Rect& outer) {
+  HWND hwnd = toHwnd(window);
+  // The invisible borders the window has now; a window whose rectangle cannot be read is left
+  // to SetWindowPos to report.
+  Rect target = outer;
+  RECT windowRect{};
+  if (auto frame = visibleFrame(hwnd); frame && ::GetWindowRect(hwnd, &windowRect))
+    target = win::windowRectForFrame(outer, rectOf(windowRect), *frame);
+  // Asynchronous for another program's window, so a program that does not answer its messages
+  // never holds up the engine.
   auto [ok, code] = win::callWithLastError([&] {
-    return ::SetWindowPos(toHwnd(window), nullptr, outer.Left, outer.Top, outer.width(),
-                          outer.height(), SWP_NOZORDER | SWP_SHOWWINDOW);
+    return ::SetWindowPos(hwnd, nullptr, target.Left, target.Top, target.width(), target.height(),
+                          SWP_NOZORDER | SWP_SHOWWINDOW | SWP_ASYNCWINDOWPOS);
   });
   if (!ok) return std::unexpected(win::codeOr(code, "SetWindowPos returned false"));
   return {};
 }
 
 void WindowsDesktop::restore(WindowHandle window) {
-  ::ShowWindow(toHwnd(window), SW_RESTORE);
+  HWND hwnd = toHwnd(window);
+  // ShowWindow waits for the window's program; a hung one gets the request posted instead.
+  if (::IsHungAppWindow(hwnd)) {
+    ::ShowWindowAsync(hwnd, SW_RESTORE);
+    return;
+  }
+  ::ShowWindow(hwnd, SW_RESTORE);
+  // A window minimised from maximised comes back maximised; the second restore makes it normal,
+  // so the placement after it holds.
+  if (::IsZoomed(hwnd)) ::ShowWindow(hwnd, SW_RESTORE);
 }
 
 Result<std::string> WindowsDesktop::executablePath(ProcessId pid) {

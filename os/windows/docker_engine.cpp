@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/utf8_path.h"
 #include "os/windows/owned_handle.h"
 #include "os/windows/wide_text.h"
-#include "os/windows/wide_values.h"
 #include "os/windows/win32.h"
 
 namespace vh::os {
@@ -89,8 +89,8 @@ const LocalEngineForm windowsEngineForm{"npipe://", "npipe:////./pipe/docker_eng
 DockerClientSettings readDockerClientSettings() {
   std::string config = environmentVariable(L"DOCKER_CONFIG");
   std::string home = environmentVariable(L"USERPROFILE");
-  std::filesystem::path folder = !config.empty() ? win::utf8Path(config)
-                                 : !home.empty() ? win::utf8Path(home) / ".docker"
+  std::filesystem::path folder = !config.empty() ? pathFromUtf8(config)
+                                 : !home.empty() ? pathFromUtf8(home) / ".docker"
                                                  : std::filesystem::path();
   return {environmentVariable(L"DOCKER_HOST"), environmentVariable(L"DOCKER_CONTEXT"), folder};
 }

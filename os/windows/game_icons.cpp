@@ -7,6 +7,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "games/battlenet.h"
 #include "games/data_uri.h"
 #include "games/icon_values.h"
@@ -14,15 +15,19 @@
 #include "os/windows/icon_extraction.h"
 #include "os/windows/registry.h"
 #include "os/windows/wide_text.h"
-#include "os/windows/wide_values.h"
 
 namespace vh::os {
 namespace fs = std::filesystem;
+
+bool win::driveMayHoldGames(unsigned driveType) {
+  return driveType == DRIVE_FIXED || driveType == DRIVE_REMOVABLE;
+}
+
 namespace {
 
 bool fileExists(const std::string& path) {
   std::error_code error;
-  return fs::exists(win::utf8Path(path), error);
+  return fs::exists(pathFromUtf8(path), error);
 }
 
 fs::path temporaryFolder() {
@@ -32,7 +37,7 @@ fs::path temporaryFolder() {
 }
 
 std::string temporaryFile(const std::string& name) {
-  return win::pathText(temporaryFolder() / win::utf8Path(name));
+  return utf8Text(temporaryFolder() / pathFromUtf8(name));
 }
 
 int64_t nanosecondsSinceEpoch() {
@@ -52,9 +57,12 @@ std::string iconInGameFolder(const fs::path& folder, const std::string& productI
   return {};
 }
 
-// Game folders at the root of the drives C to Z: X:\XboxGames\<game>.
+// Game folders at the root of the local drives C to Z: X:\XboxGames\<game>.
 std::string iconOnDrives(const std::string& productId) {
   for (wchar_t drive = L'C'; drive <= L'Z'; ++drive) {
+    // Read from the drive letter's definition, without touching the drive itself.
+    if (!win::driveMayHoldGames(::GetDriveTypeW((std::wstring(1, drive) + L":\\").c_str())))
+      continue;
     fs::path root = std::wstring(1, drive) + L":\\XboxGames";
     std::error_code error;
     std::vector<fs::path> entries;
@@ -80,13 +88,13 @@ std::string iconInPackages(const std::string& productId) {
     auto root = win::readString(package->get(), L"PackageRootFolder");
     package->reset();
     if (!root || root->empty()) continue;
-    if (auto icon = iconInGameFolder(win::utf8Path(*root), productId); !icon.empty()) return icon;
+    if (auto icon = iconInGameFolder(pathFromUtf8(*root), productId); !icon.empty()) return icon;
   }
   return {};
 }
 
 Result<std::string> readIconFile(const std::string& path) {
-  return readWholeFile(win::utf8Path(path));
+  return readWholeFile(pathFromUtf8(path));
 }
 
 }  // namespace
@@ -128,7 +136,7 @@ Result<std::string> WindowsGameIcons::GetSteamGameIconBase64(const std::string& 
   if (win::extractIcon(processes_, *path, png)) {
     auto icon = readIconFile(png);
     std::error_code ignored;
-    fs::remove(win::utf8Path(png), ignored);
+    fs::remove(pathFromUtf8(png), ignored);
     if (icon) return games::dataUri("image/png", *icon);
   }
   return fail("failed to extract icon from exe");
@@ -150,7 +158,7 @@ Result<std::string> WindowsGameIcons::executableIcon(const std::string& path,
   if (!extracted) return failWrap("powershell extraction failed", extracted.error());
   auto icon = readIconFile(png);
   std::error_code ignored;
-  fs::remove(win::utf8Path(png), ignored);
+  fs::remove(pathFromUtf8(png), ignored);
   if (!icon) return failWrap("failed to read extracted icon", icon.error());
   return games::dataUri("image/png", *icon);
 }

@@ -36,6 +36,10 @@ inline constexpr wchar_t xboxPackagesKey[] =
     L"\\Repository\\Packages";
 // The Steam uninstall entry of an app, in the 64-bit and in the 32-bit registry view.
 std::wstring steamUninstallKey(const std::string& appId, bool wow6432);
+// Whether a drive of this type (GetDriveTypeW) may hold the Xbox app's game folder: a local
+// disk, fixed or removable. A network drive is never walked: a disconnected one would hold the
+// walk until the network gives up on it.
+bool driveMayHoldGames(unsigned driveType);
 }  // namespace win
 
 }  // namespace vh::os

@@ -28,6 +28,9 @@ Result<void> runPowerShell(Processes& processes, std::string command) {
   StartOptions options;
   options.program = "powershell";
   options.arguments = {"-NoProfile", "-NonInteractive", "-Command", std::move(command)};
+  // No console at all: with Windows Terminal as the default terminal a hidden window alone may
+  // still show one.
+  options.noConsoleWindow = true;
   options.hiddenWindow = true;
   auto done = runToEnd(processes, options);
   if (!done) return std::unexpected(done.error());

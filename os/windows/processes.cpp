@@ -225,7 +225,36 @@ BOOL CALLBACK closeWindowOf(HWND window, LPARAM ids) {
   return TRUE;
 }
 
+class JobGroup final : public ProcessGroup {
+ public:
+  explicit JobGroup(OwnedHandle job) : job_(std::move(job)) {}
+  size_t endAll() override {
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    // The count is for the log alone: the job is ended whatever it says.
+    if (!::QueryInformationJobObject(job_.get(), JobObjectBasicAccountingInformation, &accounting,
+                                     sizeof accounting, nullptr))
+      accounting.ActiveProcesses = 0;
+    ::TerminateJobObject(job_.get(), 1);
+    return accounting.ActiveProcesses;
+  }
+  // Puts a process that has not run yet into the job; a host whose own job forbids nesting
+  // leaves it outside, started all the same.
+  void admit(HANDLE process) { ::AssignProcessToJobObject(job_.get(), process); }
+
+ private:
+  OwnedHandle job_;
+};
+
 }  // namespace
+
+std::shared_ptr<ProcessGroup> WindowsProcesses::newGroup() {
+  OwnedHandle job(::CreateJobObjectW(nullptr, nullptr));
+  if (!job) return nullptr;
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_BREAKAWAY_OK;
+  ::SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  return std::make_shared<JobGroup>(std::move(job));
+}
 
 Result<std::string> WindowsProcesses::lookPath(const std::string& program) {
   return win::lookPathIn(program, environmentVariable(L"PATH"), environmentVariable(L"PATHEXT"),
@@ -281,8 +310,10 @@ Result<std::unique_ptr<ProcessHandle>> WindowsProcesses::start(const StartOption
     startup.StartupInfo.wShowWindow = SW_HIDE;
   }
   startup.lpAttributeList = inherit.get();
+  // A process joins its group before its first instruction, so nothing it starts escapes it.
+  auto* group = dynamic_cast<JobGroup*>(options.group.get());
   DWORD flags = creationFlagsFor(options) | CREATE_UNICODE_ENVIRONMENT |
-                (inherit.get() ? EXTENDED_STARTUPINFO_PRESENT : 0);
+                (inherit.get() ? EXTENDED_STARTUPINFO_PRESENT : 0) | (group ? CREATE_SUSPENDED : 0);
 
   PROCESS_INFORMATION info{};
   auto create = [&](DWORD creation) {
@@ -298,6 +329,10 @@ Result<std::unique_ptr<ProcessHandle>> WindowsProcesses::start(const StartOption
   if (!created && ::GetLastError() == ERROR_ACCESS_DENIED && (flags & CREATE_BREAKAWAY_FROM_JOB))
     created = create(flags & ~static_cast<DWORD>(CREATE_BREAKAWAY_FROM_JOB));
   if (!created) return failWrap(fmt::format("exec: {}", quote(*path)), lastSystemError());
+  if (group) {
+    group->admit(info.hProcess);
+    ::ResumeThread(info.hThread);
+  }
   ::CloseHandle(info.hThread);
   for (auto& end : streams->childEnds) end.reset();
   return std::make_unique<WindowsProcessHandle>(OwnedHandle(info.hProcess), info.dwProcessId, true,

@@ -18,6 +18,9 @@ uint32_t creationFlagsFor(const StartOptions& options);
 // May be used from any thread.
 class WindowsProcesses final : public Processes {
  public:
+  // A job object whose processes may break away when they ask to; closing it ends nothing, so
+  // the programs outlive the host.
+  std::shared_ptr<ProcessGroup> newGroup() override;
   Result<std::unique_ptr<ProcessHandle>> start(const StartOptions& options) override;
   Result<std::unique_ptr<ProcessHandle>> open(ProcessId pid) override;
   // Polite: WM_CLOSE to every top-level window of each matching process (what taskkill does

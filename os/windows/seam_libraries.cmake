@@ -32,15 +32,17 @@ add_library(vornhall_os_windows STATIC
   desktop_changes.cpp
   desktop_choice.cpp
   desktop_monitors.cpp
+  desktop_owners.cpp
   desktop_preparation.cpp
   desktop_windows.cpp
   hotkeys.cpp
   shell.cpp
   system_probe.cpp
   window_change_hook.cpp
+  window_facts.cpp
 )
 target_link_libraries(vornhall_os_windows PUBLIC vornhall_os vornhall_os_windows_processes
-  vornhall_os_windows_support Threads::Threads PRIVATE user32 shell32 ole32 iphlpapi)
+  vornhall_os_windows_support Threads::Threads PRIVATE user32 shell32 ole32 iphlpapi dwmapi)
 
 # Everything above bundled as one os::Platform, for the programs.
 add_library(vornhall_os_windows_platform INTERFACE)

@@ -9,12 +9,4 @@ Result<std::wstring> toWideString(std::string_view text) {
   return toWide(text);
 }
 
-std::filesystem::path utf8Path(std::string_view text) {
-  return std::filesystem::path(toWide(text));
-}
-
-std::string pathText(const std::filesystem::path& path) {
-  return toUtf8(path.native());
-}
-
 }  // namespace vh::os::win

@@ -92,6 +92,14 @@ void FakeDesktop::notifyFocusChanges(std::function<void()> onChange) {
   std::lock_guard lock(focusMu_);
   onFocusChange_ = std::move(onChange);
 }
+void FakeDesktop::setWindowHost(os::ProcessId pid) {
+  std::lock_guard lock(mu_);
+  windowHosts_.insert(pid);
+}
+void FakeDesktop::setOwnPageProcess(os::ProcessId pid) {
+  std::lock_guard lock(mu_);
+  ownPageProcesses_.insert(pid);
+}
 void FakeDesktop::failVirtualDesktop(std::string message) {
   std::lock_guard lock(mu_);
   desktopError_ = std::move(message);
@@ -198,6 +206,15 @@ os::AdvancePlacement FakeDesktop::placeInAdvance(const os::ExpectedWindow& windo
   std::lock_guard lock(mu_);
   advanceCalls_.push_back({window, outer, enumerations_});
   return arrangesInAdvance_ ? os::AdvancePlacement::arranged : os::AdvancePlacement::unsupported;
+}
+
+bool FakeDesktop::hostsOtherWindows(os::ProcessId pid) {
+  std::lock_guard lock(mu_);
+  return windowHosts_.contains(pid);
+}
+bool FakeDesktop::showsOwnPage(os::ProcessId pid) {
+  std::lock_guard lock(mu_);
+  return ownPageProcesses_.contains(pid);
 }
 
 Result<std::string> FakeDesktop::executablePath(os::ProcessId pid) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ class FakeDesktop final : public os::Desktop {
   void setProcessPath(os::ProcessId pid, std::string path);
   // With a notice to the focus callback, when one is registered.
   void setForeground(os::WindowHandle window);
+  // A process that hosts other programs' windows (the shell, a frame host).
+  void setWindowHost(os::ProcessId pid);
+  // A process that shows the program's own page.
+  void setOwnPageProcess(os::ProcessId pid);
   void failVirtualDesktop(std::string message);
   void failDpiAwareness(std::string message);
   void failDisplayRestore(std::string message);
@@ -85,6 +90,8 @@ class FakeDesktop final : public os::Desktop {
   uint64_t windowChanges() override;
   bool waitForWindowChange(Clock& clock, uint64_t since, std::chrono::nanoseconds limit) override;
   void notifyFocusChanges(std::function<void()> onChange) override;
+  bool hostsOtherWindows(os::ProcessId pid) override;
+  bool showsOwnPage(os::ProcessId pid) override;
   Result<std::string> executablePath(os::ProcessId pid) override;
   os::WindowHandle foregroundWindow() override;
   Result<std::vector<os::RawMonitor>> monitors() override;
@@ -113,6 +120,7 @@ class FakeDesktop final : public os::Desktop {
   // Called outside mu_, under its own lock, so a replacement waits for a running notice.
   std::mutex focusMu_;
   std::function<void()> onFocusChange_;
+  std::set<os::ProcessId> windowHosts_, ownPageProcesses_;
   std::vector<Placement> placements_;
   std::vector<os::WindowHandle> restoredWindows_;
   std::vector<AdvanceCall> advanceCalls_;

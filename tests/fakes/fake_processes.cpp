@@ -22,6 +22,41 @@ void FakeProcesses::setEnvironment(std::vector<std::string> environment) {
   std::lock_guard lock(mu_);
   environment_ = std::move(environment);
 }
+namespace {
+
+class FakeProcessGroup final : public os::ProcessGroup {
+ public:
+  FakeProcessGroup(std::shared_ptr<std::atomic<int>> ends, size_t processes)
+      : ends_(std::move(ends)), processes_(processes) {}
+  size_t endAll() override {
+    ++*ends_;
+    return std::exchange(processes_, 0);
+  }
+
+ private:
+  std::shared_ptr<std::atomic<int>> ends_;
+  size_t processes_;
+};
+
+}  // namespace
+
+std::shared_ptr<os::ProcessGroup> FakeProcesses::newGroup() {
+  std::lock_guard lock(mu_);
+  if (!groupSize_) return nullptr;
+  groupEnds_.push_back(std::make_shared<std::atomic<int>>(0));
+  return std::make_shared<FakeProcessGroup>(groupEnds_.back(), *groupSize_);
+}
+void FakeProcesses::giveGroups(size_t processes) {
+  std::lock_guard lock(mu_);
+  groupSize_ = processes;
+}
+std::vector<int> FakeProcesses::groupEnds() const {
+  std::lock_guard lock(mu_);
+  std::vector<int> ends;
+  for (const auto& e : groupEnds_) ends.push_back(e->load());
+  return ends;
+}
+
 std::vector<os::StartOptions> FakeProcesses::starts() const {
   std::lock_guard lock(mu_);
   return starts_;

@@ -2,6 +2,7 @@
 // A process table: scripted outcomes per program, a record of every start, image-name kill
 // and termination.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,11 @@ class FakeProcesses final : public os::Processes {
   std::vector<std::string> environment() override;
   Result<std::string> lookPath(const std::string& program) override;
   std::string ownExecutablePath() override { return "/opt/vornhall/vornhall"; }
+  // Groups that record how often they were ended; each holds the given number of processes.
+  std::shared_ptr<os::ProcessGroup> newGroup() override;
+  void giveGroups(size_t processes);
+  // How often each group made so far was ended, in the order they were made.
+  std::vector<int> groupEnds() const;
 
  private:
   friend class FakeProcessHandle;
@@ -80,6 +86,8 @@ class FakeProcesses final : public os::Processes {
   std::map<os::ProcessId, bool> running_;
   std::map<os::ProcessId, ProgramScript> outcomes_;
   os::ProcessId nextPid_ = 1000;
+  std::optional<size_t> groupSize_;
+  std::vector<std::shared_ptr<std::atomic<int>>> groupEnds_;
 };
 
 }  // namespace vh::testing

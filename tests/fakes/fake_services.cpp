@@ -74,6 +74,7 @@ Result<os::InterfaceStats> FakeProbe::GetPrimaryInterfaceStats() {
 }
 
 Result<std::string> FakeIcons::lookup(const std::string& value) {
+  ++lookups_;
   if (auto it = icons.find(value); it != icons.end()) return it->second;
   return fail("icon not available");
 }

@@ -2,6 +2,7 @@
 // Fakes for the shell, the system probes, game icons and hotkeys, and one bundle of every fake
 // that hands out an os::Platform.
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -63,6 +64,8 @@ class FakeProbe final : public os::SystemProbe {
 class FakeIcons final : public os::GameIcons {
  public:
   std::map<std::string, std::string> icons;  // value -> data URI; others fail
+  // How many icons were asked for.
+  int lookups() const { return lookups_.load(); }
   Result<std::string> GetSteamGameIconBase64(const std::string& value) override {
     return lookup(value);
   }
@@ -76,6 +79,7 @@ class FakeIcons final : public os::GameIcons {
 
  private:
   Result<std::string> lookup(const std::string& value);
+  std::atomic<int> lookups_{0};
 };
 
 class FakeHotkeys final : public os::HotkeyFacility {

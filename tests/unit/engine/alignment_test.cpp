@@ -117,6 +117,21 @@ TEST_F(AlignmentTest, TitleOnlySearchFilesTheOwnerRestoresAndPlaces) {
             }));
 }
 
+TEST_F(AlignmentTest, AWindowOfAProcessHostingOtherProgramsIsPlacedButItsOwnerNeverFiled) {
+  // File Explorer's window belongs to the shell's process, which also shows the taskbar.
+  fakes.desktop.addWindow(FakeWindow{.handle = 31, .title = "Documents", .pid = 4});
+  fakes.desktop.setWindowHost(4);
+  fakes.processes.addRunning(4);
+  align(0, rules("documents"));
+
+  EXPECT_TRUE(harness.filedProcessIds("ws").empty());
+  EXPECT_EQ(fakes.desktop.restoredWindows(), std::vector<os::WindowHandle>{31});
+  EXPECT_EQ(fakes.desktop.placements().size(), 3u);
+  EXPECT_TRUE(log.contains(
+      "[WorkspaceManager] Async Hook: HWND 31 belongs to PID 4, which hosts other programs' "
+      "windows too; placing it without filing the process for teardown"));
+}
+
 TEST_F(AlignmentTest, TellsTheDesktopWhereTheWindowBelongsBeforeTheFirstSearch) {
   struct Case {
     const char* name;

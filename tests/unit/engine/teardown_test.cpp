@@ -170,6 +170,30 @@ TEST_F(TeardownTest, OtherWorkspacesKeepTheirFiledProcesses) {
   EXPECT_EQ(manager.filedProcessIds("other"), std::vector<os::ProcessId>{1000});
 }
 
+TEST_F(TeardownTest, WhatTheProgramsStartedThemselvesEndsWithTheirGroup) {
+  // A launcher that started its program and exited leaves the program in the group.
+  fakes.processes.giveGroups(2);
+  activate({application(1, "/opt/launcher"), application(2, "/opt/b")}, {});
+  auto starts = fakes.processes.starts();
+  ASSERT_EQ(starts.size(), 2u);
+  ASSERT_NE(starts[0].group, nullptr);
+  EXPECT_EQ(starts[0].group, starts[1].group);
+  EXPECT_EQ(fakes.processes.groupEnds(), std::vector<int>{0});
+
+  ASSERT_TRUE(manager.TeardownActiveWorkspace());
+  EXPECT_EQ(fakes.processes.groupEnds(), std::vector<int>{1});
+  auto lines = log->lines();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "[WorkspaceManager] Forcefully cleaning up spawned PID 1000");
+  EXPECT_EQ(lines[3],
+            "[WorkspaceManager] Forcefully cleaning up 2 processes left in the workspace's process "
+            "group");
+
+  // The next activation of the workspace starts a group of its own.
+  activate({application(1, "/opt/b")}, {});
+  EXPECT_NE(fakes.processes.starts().back().group, starts[0].group);
+}
+
 TEST_F(TeardownTest, NothingActiveDoesNothing) {
   ASSERT_TRUE(manager.TeardownActiveWorkspace());
   EXPECT_TRUE(log->lines().empty());

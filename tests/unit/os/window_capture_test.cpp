@@ -99,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                      path(d, "C:\\Program Files\\Vornhall\\Vornhall.exe");
                    },
                    false},
+        // The program's page in a browser window the program opened: another process owns it.
+        FilterCase{"OwnPageInABrowser",
+                   [](FakeWindow&, FakeDesktop& d) { d.setOwnPageProcess(kAppPid); }, false},
         FilterCase{"Width100",
                    [](FakeWindow& w, FakeDesktop&) {
                      rect(w, {0, 0, 100, 500});

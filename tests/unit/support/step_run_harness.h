@@ -28,7 +28,8 @@ class StepRunHarness {
                    filed_[id].push_back(std::move(process));
                  },
              .startTask = [this](std::function<void()> task) { tasks_.start(std::move(task)); },
-             .lifetime = lifetime_} {}
+             .lifetime = lifetime_,
+             .processGroup = fakes.processes.newGroup()} {}
   // Ends the tasks' lifetime and waits for them, as the manager does.
   ~StepRunHarness() {
     lifetime_->cancel();

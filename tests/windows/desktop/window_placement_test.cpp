@@ -43,12 +43,18 @@ TEST(WindowsWindowPlacement, OuterRectangleLandsExactlyWhereAsked) {
 
 TEST(WindowsWindowPlacement, MinimisedAndMaximisedWindowsAreRestoredThenPlacedExactly) {
   WindowsDesktop desktop;
-  for (int state : {SW_MINIMIZE, SW_MAXIMIZE}) {
+  // The last: minimised from maximised, which one restore brings back maximised.
+  for (std::vector<int> states :
+       {std::vector<int>{SW_MINIMIZE}, {SW_MAXIMIZE}, {SW_MAXIMIZE, SW_MINIMIZE}}) {
     TestWindow w({.title = "restored", .x = 200, .y = 200});
     ASSERT_NE(w.window(), 0u);
     HWND hwnd = win::toHwnd(w.window());
-    ::ShowWindow(hwnd, state);
-    ASSERT_TRUE(waitUntil([&] { return (::IsIconic(hwnd) || ::IsZoomed(hwnd)) != 0; }));
+    for (int state : states) {
+      ::ShowWindow(hwnd, state);
+      ASSERT_TRUE(waitUntil(
+          [&] { return state == SW_MINIMIZE ? ::IsIconic(hwnd) != 0 : ::IsZoomed(hwnd) != 0; }));
+    }
+    int state = states.back();
 
     desktop.restore(w.window());
     EXPECT_FALSE(::IsIconic(hwnd));

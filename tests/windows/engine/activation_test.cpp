@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <mutex>
 
+#include "base/files.h"
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "engine/manager.h"
 #include "os/windows/desktop.h"
+#include "os/windows/win32.h"
 #include "os/windows/windows_platform.h"
 #include "tests/windows/support/wine_desktop.h"
 
@@ -16,6 +19,7 @@ namespace vh {
 namespace {
 
 using namespace windowstest;
+namespace fs = std::filesystem;
 
 LaunchStep step(int64_t number, std::string type, std::string executable,
                 std::vector<std::string> arguments,
@@ -38,6 +42,21 @@ std::shared_ptr<Workspace> workspace(std::vector<LaunchStep> steps,
   ws->TeardownSequence = List<TeardownStep>(std::move(rules));
   return ws;
 }
+
+// Puts a folder first on PATH for the life of the object.
+class ScopedPath {
+ public:
+  explicit ScopedPath(const fs::path& folder) {
+    std::wstring old(32768, L'\0');
+    old.resize(::GetEnvironmentVariableW(L"PATH", old.data(), static_cast<DWORD>(old.size())));
+    old_ = old;
+    ::SetEnvironmentVariableW(L"PATH", (folder.native() + L";" + old_).c_str());
+  }
+  ~ScopedPath() { ::SetEnvironmentVariableW(L"PATH", old_.c_str()); }
+
+ private:
+  std::wstring old_;
+};
 
 class EngineOnWine : public ::testing::Test {
  protected:
@@ -123,6 +142,42 @@ TEST_F(EngineOnWine, KillProcessRuleEndsNotepadByItsImageName) {
   ASSERT_TRUE(activate(workspace({}, {rule})));
   ASSERT_TRUE(manager.TeardownActiveWorkspace());
   EXPECT_TRUE(waitUntil([&] { return !processRunning((*editor)->pid()); }));
+}
+
+TEST_F(EngineOnWine, TeardownEndsWhatALauncherStartedBeforeItExited) {
+  // The launcher exits at once; the window is its child's, which nobody filed by its id alone.
+  const std::string title = uniqueName("launched window");
+  auto ws = workspace({step(1, "application", testWindowProgram(), {"--launch", title})});
+  ASSERT_TRUE(activate(ws)) << log();
+  os::WindowsDesktop desktop;
+  os::WindowHandle window = 0;
+  ASSERT_TRUE(waitUntil([&] { return (window = os::findWindowHandle(desktop, 0, title)) != 0; }))
+      << log();
+  os::ProcessId child = desktop.windowOwner(window);
+  ASSERT_NE(child, 0u);
+  ASSERT_TRUE(manager.TeardownActiveWorkspace());
+  EXPECT_TRUE(waitUntil([&] { return !processRunning(child); })) << log();
+}
+
+TEST_F(EngineOnWine, ComposeCommandRunsInItsFolderNamedWithLettersBeyondAscii) {
+  // A stand-in for docker-compose, found along PATH, that leaves a file in its working folder.
+  fs::path folder =
+      fs::temp_directory_path() / pathFromUtf8(uniqueName("Z\u00fcrich \u0142 \u00e9 \u00e3"));
+  ASSERT_TRUE(createDirectories(folder));
+  ASSERT_TRUE(writeFileAtomically(folder / "docker-compose.bat", "@echo ran> ran.txt\r\n"));
+  ScopedPath path(folder);
+
+  TeardownStep rule;
+  rule.Type = "command";
+  rule.Executable = "docker-compose";
+  rule.Arguments = List<std::string>({"-f", utf8Text(folder / "compose.yml"), "down"});
+  ASSERT_TRUE(activate(workspace({}, {rule})));
+  ASSERT_TRUE(manager.TeardownActiveWorkspace()) << log();
+  EXPECT_TRUE(containsText(log(), "Setting working directory to: ")) << log();
+  EXPECT_TRUE(containsText(log(), utf8Text(folder.filename()))) << log();
+  EXPECT_TRUE(fs::exists(folder / "ran.txt")) << log();
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include <fstream>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "games/data_uri.h"
 #include "os/windows/game_icons.h"
 #include "os/windows/registry.h"
 #include "os/windows/wide_text.h"
-#include "os/windows/wide_values.h"
 #include "tests/windows/support/wine_desktop.h"
 
 namespace vh::os {
@@ -28,7 +28,7 @@ void writeFile(const fs::path& path, const std::string& content) {
 class WindowsGameIconsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / win::utf8Path(uniqueName("vh-icons"));
+    folder = fs::temp_directory_path() / pathFromUtf8(uniqueName("vh-icons"));
     fs::create_directories(folder);
   }
   void TearDown() override {
@@ -57,13 +57,13 @@ TEST_F(WindowsGameIconsTest, SteamIconComesFromTheUninstallEntryOfEitherRegistry
   std::string appId = std::to_string(900000 + ::GetCurrentProcessId() % 90000);
   // Only the 32-bit view has it: found through the second key.
   setString(HKEY_LOCAL_MACHINE, win::steamUninstallKey(appId, true), L"DisplayIcon",
-            win::pathText(folder / L"game.ico") + ",0");
+            utf8Text(folder / L"game.ico") + ",0");
   auto uri = icons.GetSteamGameIconBase64(" steam://rungameid/" + appId + " ");
   ASSERT_TRUE(uri) << uri.error().message();
   EXPECT_EQ(*uri, games::dataUri("image/x-icon", icon));
 
   // A quoted path keeps its quotes and so ends in neither .ico nor .exe.
-  std::string quoted = "\"" + win::pathText(folder / L"game.ico") + "\"";
+  std::string quoted = "\"" + utf8Text(folder / L"game.ico") + "\"";
   setString(HKEY_LOCAL_MACHINE, win::steamUninstallKey(appId, false), L"DisplayIcon", quoted);
   auto unsupported = icons.GetSteamGameIconBase64(appId);
   ASSERT_FALSE(unsupported);
@@ -81,7 +81,7 @@ TEST_F(WindowsGameIconsTest, XboxLogoFromAGameFolderOnADriveOrFromAnInstalledPac
                        "</StoreId><ShellVisuals Square44x44Logo=\"Assets/Missing.png\" "
                        "StoreLogo='Assets/Logo.jpg'/></Game>";
   // C:\XboxGames\<game>\Content: the configuration sits in the Content folder.
-  driveFolder = L"C:\\XboxGames\\" + win::utf8Path(uniqueName("vh-game")).native();
+  driveFolder = L"C:\\XboxGames\\" + pathFromUtf8(uniqueName("vh-game")).native();
   writeFile(driveFolder / L"Content" / L"MicrosoftGame.Config", config);
   writeFile(driveFolder / L"Content" / L"Assets" / L"Logo.jpg", "jpeg bytes");
   auto uri =
@@ -93,10 +93,9 @@ TEST_F(WindowsGameIconsTest, XboxLogoFromAGameFolderOnADriveOrFromAnInstalledPac
   // An installed package whose root folder holds the configuration and a usual logo name.
   writeFile(folder / L"MicrosoftGame.Config", "<StoreId>" + productId + "</StoreId>");
   writeFile(folder / L"Square44x44Logo.ico", "ico bytes");
-  setString(
-      HKEY_CURRENT_USER,
-      std::wstring(win::xboxPackagesKey) + L"\\" + win::utf8Path(uniqueName("VhPkg")).native(),
-      L"PackageRootFolder", win::pathText(folder));
+  setString(HKEY_CURRENT_USER,
+            std::wstring(win::xboxPackagesKey) + L"\\" + pathFromUtf8(uniqueName("VhPkg")).native(),
+            L"PackageRootFolder", utf8Text(folder));
   uri = icons.GetXboxGameIconBase64(productId);
   ASSERT_TRUE(uri) << uri.error().message();
   EXPECT_EQ(*uri, games::dataUri("image/x-icon", "ico bytes"));
@@ -117,8 +116,8 @@ TEST_F(WindowsGameIconsTest, ExecutableIconsNeedTheExecutable) {
   // An existing executable, in a folder whose name has an apostrophe.
   fs::path game = folder / L"It's a game" / L"game.exe";
   fs::create_directories(game.parent_path());
-  fs::copy_file(win::utf8Path(testWindowProgram()), game);
-  auto icon = icons.GetEAGameIconBase64("\"" + win::pathText(game) + "\"");
+  fs::copy_file(pathFromUtf8(testWindowProgram()), game);
+  auto icon = icons.GetEAGameIconBase64("\"" + utf8Text(game) + "\"");
   // Wine's PowerShell is a stub that writes no picture: the extraction reports that.
   if (underWine()) {
     ASSERT_FALSE(icon);

@@ -7,11 +7,11 @@
 #include <fstream>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "os/windows/desktop.h"
 #include "os/windows/icon_extraction.h"
 #include "os/windows/processes.h"
 #include "os/windows/wide_text.h"
-#include "os/windows/wide_values.h"
 #include "os/windows/win32.h"
 #include "os/windows/window_handles.h"
 #include "tests/windows/support/wine_desktop.h"
@@ -118,16 +118,16 @@ TEST(WindowsProcesses, ProgramsAreFoundAlongPathWithTheirExtensions) {
             "exec: \"vornhall-no-such-program\": executable file not found in %PATH%");
 
   // A batch file is run by cmd.exe, which would interpret these characters itself.
-  fs::path folder = fs::temp_directory_path() / win::utf8Path(uniqueName("vh-batch"));
+  fs::path folder = fs::temp_directory_path() / pathFromUtf8(uniqueName("vh-batch"));
   fs::create_directories(folder);
   fs::path batch = folder / L"tool.bat";
   { std::ofstream(batch) << "@exit /b 4\r\n"; }
-  std::string batchPath = win::pathText(batch);
+  std::string batchPath = utf8Text(batch);
   auto refused = processes.start(run(batchPath, {"a & calc"}));
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().message(),
             "argument \"a & calc\" cannot be passed to a batch file safely");
-  auto ran = runToEnd(processes, run(win::pathText(folder / L"tool"), {"quiet"}));
+  auto ran = runToEnd(processes, run(utf8Text(folder / L"tool"), {"quiet"}));
   ASSERT_TRUE(ran) << ran.error().message();
   EXPECT_EQ(ran->exitCode, 4);
   fs::remove_all(folder);
@@ -196,11 +196,11 @@ TEST(WindowsProcesses, EndedByHandleAndOpenedById) {
 
 TEST(WindowsProcesses, EndingByImageNameClosesPolitelyThenForcesAndSparesTheProgram) {
   // Copies under a name of their own, so no other program on this machine is touched.
-  fs::path folder = fs::temp_directory_path() / win::utf8Path(uniqueName("vh-end"));
+  fs::path folder = fs::temp_directory_path() / pathFromUtf8(uniqueName("vh-end"));
   fs::create_directories(folder);
   fs::path copy = folder / L"Vh-End-Target.exe";
-  fs::copy_file(win::utf8Path(testWindowProgram()), copy);
-  std::string program = win::pathText(copy);
+  fs::copy_file(pathFromUtf8(testWindowProgram()), copy);
+  std::string program = utf8Text(copy);
   TestWindow polite({.title = "closes when asked", .program = program});
   TestWindow stubborn({.title = "ignores close", .ignoreClose = true, .program = program});
   TestWindow other({.title = "another program"});

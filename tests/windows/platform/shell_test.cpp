@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "os/desktop.h"
 #include "os/windows/desktop.h"
 #include "os/windows/processes.h"
@@ -14,7 +15,6 @@
 #include "os/windows/shell.h"
 #include "os/windows/system_error.h"
 #include "os/windows/wide_text.h"
-#include "os/windows/wide_values.h"
 #include "os/windows/win32.h"
 #include "tests/windows/support/wine_desktop.h"
 
@@ -77,11 +77,11 @@ TEST(WindowsShell, OpenHandsAFileToTheProgramOfItsType) {
     ASSERT_TRUE(
         win::setString(command->get(), nullptr, "\"" + testWindowProgram() + "\" --title \"%1\""));
   }
-  fs::path file = fs::temp_directory_path() / win::utf8Path(type + " opened." + type);
+  fs::path file = fs::temp_directory_path() / pathFromUtf8(type + " opened." + type);
   { std::ofstream(file) << "opened by the shell\r\n"; }
 
   WindowsShell shell;
-  auto opened = shell.open(win::pathText(file));
+  auto opened = shell.open(utf8Text(file));
   EXPECT_TRUE(opened) << opened.error().message();
   WindowsDesktop desktop;
   WindowHandle window = 0;

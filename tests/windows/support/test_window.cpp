@@ -9,6 +9,8 @@
 //                                                standard output
 //   --stderr TEXT                                TEXT on standard error
 //   --exit N                                     the exit code
+//   --launch T                                   like a launcher: starts another copy of itself
+//                                                with the window titled T, then exits
 
 #include <windows.h>
 // After windows.h, which it builds on.
@@ -26,6 +28,7 @@ struct Options {
   std::vector<std::wstring> printed;
   std::wstring errorText;
   int exitCode = 0;
+  std::wstring launched;
 };
 
 bool ignoreClose = false;
@@ -55,6 +58,8 @@ Options parse() {
       o.errorText = next();
     else if (a == L"--exit")
       o.exitCode = std::stoi(next());
+    else if (a == L"--launch")
+      o.launched = next();
     else if (a == L"--print-args") {
       for (++i; i < count; ++i) o.printed.emplace_back(argv[i]);
     }
@@ -84,10 +89,27 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) 
   return ::DefWindowProcW(window, message, w, l);
 }
 
+// Starts this program again with a window of the title (without quotes in it), not waiting.
+bool launch(const std::wstring& title) {
+  wchar_t self[MAX_PATH];
+  if (!::GetModuleFileNameW(nullptr, self, MAX_PATH)) return false;
+  std::wstring line = L"\"" + std::wstring(self) + L"\" --title \"" + title + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!::CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &info))
+    return false;
+  ::CloseHandle(info.hThread);
+  ::CloseHandle(info.hProcess);
+  return true;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   Options o = parse();
+  if (!o.launched.empty()) return launch(o.launched) ? o.exitCode : 3;
   for (const auto& line : o.printed) write(STD_OUTPUT_HANDLE, line + L"\n");
   if (!o.errorText.empty()) write(STD_ERROR_HANDLE, o.errorText);
   if (o.title.empty()) return o.exitCode;

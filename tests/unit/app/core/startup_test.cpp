@@ -96,6 +96,17 @@ TEST_F(StartupTest, EveryStoredHotkeyIsRegisteredAndADuplicateIsLogged) {
   EXPECT_FALSE(app.hotkeys().isRegistered("b"));
 }
 
+TEST_F(StartupTest, StoredHotkeysAreRegisteredWithoutLookingUpGameIcons) {
+  // Looking one up may start PowerShell or walk the drives: not before the window opens.
+  ASSERT_TRUE(app.ensureConfigDirs());
+  writeText(workspacesDir() / "g.json",
+            R"({"workspace_id": "g", "name": "Game", "hotkey": "Ctrl+Alt+G", "launch_sequence": [
+                {"step": 1, "type": "ea_game", "executable": "D:/Games/game.exe"}]})");
+  app.startup(framework);
+  EXPECT_TRUE(app.hotkeys().isRegistered("g"));
+  EXPECT_EQ(fakes.icons.lookups(), 0);
+}
+
 TEST_F(StartupTest, AutoStartSettingsAreAppliedOnceByTheirTasks) {
   writeText(settingsFile(), R"({"auto_start_docker": true, "auto_start_app": true})");
   app.startup(framework);

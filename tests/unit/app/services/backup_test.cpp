@@ -13,6 +13,7 @@
 
 #include "app/services/zip_archive.h"
 #include "base/files.h"
+#include "base/utf8_path.h"
 #include "tests/fakes/fake_framework.h"
 #include "tests/unit/app/core/app_fixture.h"
 #include "tests/unit/support/test_log.h"
@@ -150,6 +151,30 @@ TEST_F(BackupTest, ExportThenImportIntoAnEmptyFolderGivesIdenticalFiles) {
   EXPECT_FALSE(fs::exists(target / "notes.txt"));
   EXPECT_EQ(registrations_, (std::map<std::string, std::string>{{"b", "Ctrl+Alt+2"}}));
   EXPECT_TRUE(log_.contains("[SUCCESS] Imported 3 workspaces from " + archive.string()));
+}
+
+TEST_F(BackupTest, FoldersAndNamesWithLettersBeyondAsciiExportAndImport) {
+  // The dialogs answer UTF-8 text; Windows must not read it in its code page.
+  const std::string folderName = "Z\u00fcrich \u0142 \u00e9 \u00e3";
+  const std::string fileName = "\u0142\u00f3d\u017a.json";
+  const std::string content = workspaceJson("\u0142\u00f3d\u017a", "");
+  fs::path folder = temp_.path() / pathFromUtf8(folderName);
+  workspaces_ = folder / "workspaces";
+  ASSERT_TRUE(createDirectories(workspaces_));
+  ASSERT_TRUE(writeFileAtomically(workspaces_ / pathFromUtf8(fileName), content));
+
+  const std::string archive = utf8Text(folder / pathFromUtf8("copie \u00e9t\u00e9.zip"));
+  framework_.answerSaveDialog(archive);
+  ASSERT_TRUE(ExportWorkspaces(framework_, deps()));
+  EXPECT_TRUE(log_.contains("[SUCCESS] Exported 1 workspaces to " + archive));
+
+  workspaces_ = folder / pathFromUtf8("r\u00e9cup\u00e9r\u00e9");
+  ASSERT_TRUE(createDirectories(workspaces_));
+  framework_.answerOpenDialog(archive);
+  ASSERT_TRUE(ImportWorkspaces(framework_, deps()));
+  auto imported = readWholeFile(workspaces_ / pathFromUtf8(fileName));
+  ASSERT_TRUE(imported);
+  EXPECT_EQ(*imported, content);
 }
 
 TEST_F(BackupTest, DialogsUseTheirTitlesAndTheZipFilter) {

@@ -162,6 +162,8 @@ TEST(DockerTest, StatusFollowsTheExitOfDockerInfo) {
     ASSERT_EQ(processes.starts().size(), 1u);
     EXPECT_EQ(processes.starts()[0].arguments, std::vector<std::string>{"info"});
     EXPECT_TRUE(processes.starts()[0].hiddenWindow);
+    // A console program: no console window at all, whatever the default terminal.
+    EXPECT_TRUE(processes.starts()[0].noConsoleWindow);
   }
 }
 

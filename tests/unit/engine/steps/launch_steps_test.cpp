@@ -245,6 +245,39 @@ TEST_F(LaunchStepsTest, UrlProgramFormsStartProgramsWithoutFilingThem) {
   EXPECT_EQ(r.error().message(), "url launch failed: exec: \"broken\": not found");
 }
 
+TEST_F(LaunchStepsTest, UrlThroughTheInterpreterStartHandsTheAddressesToTheOpeners) {
+  // The opener escapes what the interpreter would read as its own ("&" ends a command).
+  const std::vector<std::string> address{"https://example.org/?a=1&b=2"};
+  struct Case {
+    std::string executable;
+    std::vector<std::string> arguments;
+    bool throughOpener;
+  };
+  const Case cases[] = {
+      {"cmd", {"/c", "start", address[0]}, true},
+      {"C:\\Windows\\System32\\CMD.EXE", {"/C", "START", address[0]}, true},
+      // Not the interpreter's start: run as written.
+      {"cmd", {"/c", "echo", address[0]}, false},
+      {"cmd", {"/c", "start"}, false},
+      {"cmdline", {"/c", "start", address[0]}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.executable + " " + c.arguments[1]);
+    FakePlatform platform;
+    StepRunHarness run{platform};
+    ASSERT_TRUE(executeURLStep(run.run(), step("url", c.executable, c.arguments)));
+    auto starts = platform.processes.starts();
+    ASSERT_EQ(starts.size(), 1u);
+    if (c.throughOpener) {
+      EXPECT_EQ(starts[0].program, "open-address");
+      EXPECT_EQ(starts[0].arguments, address);
+    } else {
+      EXPECT_EQ(starts[0].program, c.executable);
+      EXPECT_EQ(starts[0].arguments, c.arguments);
+    }
+  }
+}
+
 TEST_F(LaunchStepsTest, CloseApplicationEndsByFileNamePolitelyThenByForce) {
   ASSERT_TRUE(
       executeCloseApplicationStep(harness.run(), step("close_application", "/usr/bin/gedit")));
