@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "os/linux/sway/desktop.h"
+#include "os/linux/sway/hotkeys.h"
+#include "os/linux/sway/session_probe.h"
 #include "os/linux/wayland_session.h"
 #include "os/linux/x11/desktop.h"
 #include "os/linux/x11/hotkeys.h"
@@ -9,9 +12,14 @@
 namespace vh::os {
 
 ChosenDesktop chooseDesktop(const std::function<const char*(const char*)>& getEnvironment) {
+  // A compositor that places native windows itself comes first, one branch each.
+  if (auto socket = sway::answeringSocket(getEnvironment))
+    return {std::make_unique<sway::SwayDesktop>(*socket),
+            std::make_unique<sway::SwayHotkeyFacility>(*socket)};
+
   // X11 through $DISPLAY; in a Wayland session that is XWayland, which reaches only the windows
-  // of X11 programs, and the desktop's placement limits say so at start.
-  return {std::make_unique<LinuxDesktop>(std::string(), waylandSessionNotice(getEnvironment)),
+  // of X11 programs, and the desktop's placement notice says so at start.
+  return {std::make_unique<LinuxDesktop>(std::string(), x11PlacementNotice(getEnvironment)),
           std::make_unique<X11HotkeyFacility>()};
 }
 

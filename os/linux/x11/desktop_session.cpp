@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "os/linux/procfs/executable_path.h"
 #include "os/linux/x11/desktop.h"
 #include "os/linux/x11/x_connection.h"
 
@@ -19,12 +20,7 @@ namespace vh::os {
 using namespace x11;
 
 Result<std::string> LinuxDesktop::executablePath(ProcessId pid) {
-  if (pid == 0) return std::unexpected(systemError(ESRCH));
-  std::string link = "/proc/" + std::to_string(pid) + "/exe";
-  char target[PATH_MAX];
-  ssize_t n = readlink(link.c_str(), target, sizeof target);
-  if (n < 0) return std::unexpected(systemError(errno));
-  return std::string(target, static_cast<size_t>(n));
+  return processExecutablePath(pid);
 }
 
 WindowHandle LinuxDesktop::foregroundWindow() {
