@@ -48,6 +48,13 @@ TEST_F(EngineOnSway, TwoNativeProgramsLandOnTheirMonitorsAndTeardownEndsThem) {
   manager.waitForTasks();  // the re-placements keep them there
   EXPECT_TRUE(placed());
   EXPECT_EQ(swaytest::windowOf(alphaWindow.conId).workspace, "8");
+  // Drawn there too: the GTK window's corners on HEADLESS-2, with the empty output beside them.
+  auto shot = swaytest::screenshot("HEADLESS-2");
+  ASSERT_EQ(shot.width, 1280);
+  for (auto [x, y] : {std::pair{100, 50}, {899, 50}, {100, 549}, {899, 549}, {500, 300}})
+    EXPECT_EQ(shot.pixel(x, y), swaytest::windowColour) << x << "," << y;
+  for (auto [x, y] : {std::pair{99, 50}, {900, 300}, {500, 49}, {500, 550}})
+    EXPECT_EQ(shot.pixel(x, y), swaytest::emptyOutputColour) << x << "," << y;
   EXPECT_EQ(swaytest::windowOf(betaWindow.conId).workspace, "9");
 
   ASSERT_TRUE(manager.TeardownActiveWorkspace());

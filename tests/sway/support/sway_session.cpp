@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -45,7 +47,7 @@ std::string findSocket(const std::string& dir, const std::string& prefix) {
 
 void requireTools() {
   std::string missing;
-  for (const char* tool : {"sway", "swaymsg", "foot", "wtype", "setpriv"})
+  for (const char* tool : {"sway", "swaymsg", "foot", "wtype", "grim", "setpriv"})
     if (x11test::runCommand({"sh", "-c", std::string("command -v ") + tool}).exitCode != 0)
       missing += std::string(" ") + tool;
   if (!missing.empty())
@@ -81,6 +83,7 @@ void SwaySession::start() {
   setenv("WLR_RENDERER", "pixman", 1);
   setenv("WLR_HEADLESS_OUTPUTS", "3", 1);
   setenv("GDK_BACKEND", "wayland", 1);
+  setenv("NO_AT_BRIDGE", "1", 1);  // no accessibility bus to wait for
   unsetenv("DISPLAY");
   unsetenv("SWAYSOCK");
   unsetenv("WAYLAND_DISPLAY");
@@ -187,6 +190,30 @@ TreeWindow waitForTitle(const std::string& title, std::chrono::milliseconds limi
       },
       limit);
   return found;
+}
+
+int64_t Screenshot::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return -1;
+  size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+  if (at + 3 > rgb.size()) return -1;
+  auto byte = [&](size_t i) {
+    return static_cast<int64_t>(static_cast<unsigned char>(rgb[at + i]));
+  };
+  return byte(0) << 16 | byte(1) << 8 | byte(2);
+}
+
+Screenshot screenshot(const std::string& output) {
+  // Binary PPM: "P6\n<width> <height>\n255\n" and the pixels.
+  auto result = x11test::runCommand({"grim", "-o", output, "-t", "ppm", "-"});
+  Screenshot shot;
+  std::istringstream in(result.output);
+  std::string magic;
+  int maximum = 0;
+  in >> magic >> shot.width >> shot.height >> maximum;
+  in.get();
+  if (magic != "P6" || maximum != 255) return {};
+  shot.rgb.assign(std::istreambuf_iterator<char>(in), {});
+  return shot;
 }
 
 std::string testWindowProgram() {

@@ -15,6 +15,7 @@
 // Workspaces 1 and 2 belong to HEADLESS-1, 8 to HEADLESS-2, 9 to HEADLESS-3.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +74,17 @@ TreeWindow waitForWindow(int pid, std::chrono::milliseconds limit = std::chrono:
 TreeWindow waitForTitle(const std::string& title,
                         std::chrono::milliseconds limit = std::chrono::seconds(10));
 TreeWindow windowOf(int64_t conId);
+
+// One output as grim captures it (sway's screencopy), for checking where a window was drawn.
+struct Screenshot {
+  int width = 0, height = 0;
+  std::string rgb;  // 3 bytes a pixel, rows top to bottom
+  // The pixel at output-relative (x, y) as 0xRRGGBB; -1 outside the picture.
+  int64_t pixel(int x, int y) const;
+};
+Screenshot screenshot(const std::string& output);
+// The GTK test window's background colour, and sway's where no window is drawn.
+inline constexpr int64_t windowColour = 0xf6f5f4, emptyOutputColour = 0x3f3f3f;
 
 // The small GTK test window (GDK_BACKEND=wayland), titled as asked.
 std::string testWindowProgram();
