@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "bench/ratio_reporter.h"
 #include "os/linux/x11/desktop.h"
 #include "os/linux/x11/x_connection.h"
 #include "tests/x11/support/x_session.h"
@@ -88,16 +89,7 @@ void XdotoolSearch(benchmark::State& state) {
   }
 }
 
-// Keeps each run's mean time per search so the two ways can be set side by side at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs)
-      if (!run.error_occurred) microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> microseconds;
-};
+using vh::bench::RatioReporter;
 
 void printRatios(const RatioReporter& reporter) {
   for (int count : {30, 100}) {

@@ -84,9 +84,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     auto ours = rates_.find("BM_DecodeValidateEncode");
     auto anchor = rates_.find("BM_AnchorLibraryRoundTrip");
     if (ours == rates_.end() || anchor == rates_.end()) return;
-    std::printf("documents per second (decode + validate + encode): vornhall %.0f, anchor %.0f "
-                "(the library's own parse + dump), ratio %.2f\n",
-                ours->second, anchor->second, ours->second / anchor->second);
+    std::printf(
+        "documents per second (decode + validate + encode): vornhall %.0f, anchor %.0f "
+        "(the library's own parse + dump), ratio %.2f\n",
+        ours->second, anchor->second, ours->second / anchor->second);
   }
 
  private:

@@ -139,8 +139,9 @@ class Desktop {
   virtual Result<void> switchVirtualDesktop(int64_t target) = 0;
   // Makes window coordinates physical pixels on every monitor, whatever its scale.
   virtual Result<void> usePhysicalPixels() = 0;
-  // What the user should know when this session does not let a program place every window
-  // (a Wayland session), or "" when it does.
+  // The console's line at start about placing windows in this session: which desktop places
+  // them and, where it cannot place every window (XWayland in a Wayland session), what it
+  // cannot and what the user can do; "" when there is nothing to tell.
   virtual std::string placementLimits() { return {}; }
 };
 

@@ -4,6 +4,9 @@
 
 #include "os/linux/kwin/global_shortcuts.h"
 #include "os/linux/kwin/kwin_desktop.h"
+#include "os/linux/sway/desktop.h"
+#include "os/linux/sway/hotkeys.h"
+#include "os/linux/sway/session_probe.h"
 #include "os/linux/wayland_session.h"
 #include "os/linux/x11/desktop.h"
 #include "os/linux/x11/hotkeys.h"
@@ -11,6 +14,11 @@
 namespace vh::os {
 
 ChosenDesktop chooseDesktop(const std::function<const char*(const char*)>& getEnvironment) {
+  // A compositor that places native windows itself comes first, one branch each.
+  if (auto socket = sway::answeringSocket(getEnvironment))
+    return {std::make_unique<sway::SwayDesktop>(*socket),
+            std::make_unique<sway::SwayHotkeyFacility>(*socket)};
+
   // KDE Plasma: KWin places native and XWayland windows alike through its scripts.
   const char* bus = getEnvironment("DBUS_SESSION_BUS_ADDRESS");
   if (isWaylandSession(getEnvironment) && bus && *bus) {
@@ -18,8 +26,8 @@ ChosenDesktop chooseDesktop(const std::function<const char*(const char*)>& getEn
       return {std::move(*kwin), std::make_unique<KGlobalAccelHotkeyFacility>(bus)};
   }
   // X11 through $DISPLAY; in a Wayland session that is XWayland, which reaches only the windows
-  // of X11 programs, and the desktop's placement limits say so at start.
-  return {std::make_unique<LinuxDesktop>(std::string(), waylandSessionNotice(getEnvironment)),
+  // of X11 programs, and the desktop's placement notice says so at start.
+  return {std::make_unique<LinuxDesktop>(std::string(), x11PlacementNotice(getEnvironment)),
           std::make_unique<X11HotkeyFacility>()};
 }
 

@@ -24,9 +24,13 @@ LINE = re.compile(r"^vornhall-testhost listening on (http://127\.0\.0\.1:\d+)/\?
 MONITORS = (("LEFT", 0, 0, 1920, 1080, False), ("MAIN", 1920, 0, 2560, 1440, True),
             ("RIGHT", 4480, 0, 880, 1440, False))
 NUMBERED = [MONITORS[1], MONITORS[0], MONITORS[2]]
-WAYLAND_LINE = ("[SYSTEM] Wayland session: only X11 (XWayland) windows can be placed; windows of "
-                "native Wayland programs stay where the compositor puts them. Launching, health "
-                "checks and teardown work for every program.")
+WAYLAND_LINE = ("[SYSTEM] Wayland session: windows are placed through X11 (XWayland), so only X11 "
+                "(XWayland) windows can be placed; windows of native Wayland programs stay where "
+                "the compositor puts them. To have a native Wayland program's window placed, run "
+                "Vornhall in sway or KDE Plasma, start the program under XWayland "
+                "(GDK_BACKEND=x11 for GTK, QT_QPA_PLATFORM=xcb for Qt, --ozone-platform=x11 for "
+                "Electron), or log in to an X11 session. Launching, health checks and teardown "
+                "work for every program.")
 
 # A window opens small in a corner, so every placement shows.
 def window_command(title):

@@ -2,7 +2,7 @@
 
 #include "base/text.h"
 #include "os/linux/kwin/kwin_scripts.h"
-#include "os/linux/procfs/process_executable.h"
+#include "os/linux/procfs/executable_path.h"
 
 namespace vh::os {
 

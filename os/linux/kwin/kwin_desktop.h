@@ -48,6 +48,10 @@ class KWinDesktop final : public Desktop {
   Result<void> switchVirtualDesktop(int64_t target) override;
   // KWin speaks logical coordinates on every output already.
   Result<void> usePhysicalPixels() override { return {}; }
+  std::string placementLimits() override {
+    return "Windows are placed through KWin (KDE Plasma): native Wayland and X11 (XWayland) "
+           "windows alike; hotkeys are KDE global shortcuts.";
+  }
 
   // The bus connection, for the shortcuts registered with the same session.
   kwin::KWinBus& bus() { return *bus_; }

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "os/linux/procfs/process_executable.h"
+#include "os/linux/procfs/executable_path.h"
 #include "os/linux/x11/desktop.h"
 #include "os/linux/x11/x_connection.h"
 

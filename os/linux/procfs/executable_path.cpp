@@ -1,4 +1,4 @@
-#include "os/linux/procfs/process_executable.h"
+#include "os/linux/procfs/executable_path.h"
 
 #include <limits.h>
 #include <unistd.h>

@@ -1,5 +1,6 @@
 #pragma once
-// The executable file of a running process, from /proc.
+// The executable file of a running process, as /proc tells it; every Linux desktop answers
+// Desktop::executablePath with it.
 
 #include <string>
 

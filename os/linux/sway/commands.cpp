@@ -1,0 +1,85 @@
+#include "os/linux/sway/commands.h"
+
+#include <fmt/format.h>
+
+namespace vh::os::sway {
+namespace {
+
+std::string placementSteps(const Rect& outer) {
+  return fmt::format(
+      "floating enable, border none, resize set width {} px height {} px, move absolute position "
+      "{} px {} px",
+      outer.width(), outer.height(), outer.Left, outer.Top);
+}
+
+std::string onWindow(int64_t conId, std::string_view command) {
+  return fmt::format("[con_id={}] {}", conId, command);
+}
+
+// sway's keysym name for a key of the table.
+std::string keyName(std::string_view key) {
+  auto named = namedKey(key);
+  if (!named) return {};
+  switch (named->row) {
+    case KeyRow::Letter:
+      return std::string(1, static_cast<char>('a' + named->position));
+    case KeyRow::Digit:
+      return std::string(1, static_cast<char>('0' + named->position));
+    case KeyRow::FunctionKey:
+      return fmt::format("F{}", named->position);
+    case KeyRow::Space:
+      return "space";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string placeCommand(int64_t conId, const Rect& outer) {
+  return onWindow(conId, placementSteps(outer));
+}
+
+std::string placementRuleCommand(ProcessId pid, const Rect& outer) {
+  return fmt::format("for_window [pid={}] \"{}\"", pid, placementSteps(outer));
+}
+
+std::string showFromScratchpadCommand(int64_t conId) {
+  return onWindow(conId, "scratchpad show");
+}
+
+std::string leaveFullscreenCommand(int64_t conId) {
+  return onWindow(conId, "fullscreen disable");
+}
+
+std::string moveToWorkspaceCommand(int64_t conId, int64_t workspaceNumber) {
+  return onWindow(conId, fmt::format("move container to workspace number {}", workspaceNumber));
+}
+
+std::string focusCommand(int64_t conId) {
+  return onWindow(conId, "focus");
+}
+
+std::string showWorkspaceCommand(int64_t workspaceNumber) {
+  return fmt::format("workspace number {}", workspaceNumber);
+}
+
+std::string bindingCombination(const Hotkey& hotkey) {
+  std::string key = keyName(hotkey.key);
+  if (key.empty()) return {};
+  std::string combination;
+  if (hotkey.modifiers.has(HotkeyModifier::Super)) combination += "Mod4+";
+  if (hotkey.modifiers.has(HotkeyModifier::Control)) combination += "Ctrl+";
+  if (hotkey.modifiers.has(HotkeyModifier::Alt)) combination += "Mod1+";
+  if (hotkey.modifiers.has(HotkeyModifier::Shift)) combination += "Shift+";
+  return combination + key;
+}
+
+std::string bindCommand(const std::string& combination, const std::string& notice) {
+  return fmt::format("bindsym --no-warn {} nop {}", combination, notice);
+}
+
+std::string unbindCommand(const std::string& combination) {
+  return fmt::format("unbindsym {}", combination);
+}
+
+}  // namespace vh::os::sway
