@@ -47,9 +47,10 @@ TEST_F(SwayDesktopTest, ANewWindowWakesAWaitAtOnceAndListsWithItsOwner) {
 // Focus rules ask for the foreground window's program when told; sway tells at every focus
 // change, with nothing polled.
 TEST_F(SwayDesktopTest, AFocusChangeIsNoticedAndNamesTheFocusedProgram) {
+  // One after the other: sway focuses the window mapped last, which must be the second.
   auto first = swaytest::startTestWindow("first");
-  auto second = swaytest::startTestWindow("second");
   auto firstWindow = swaytest::waitForWindow(first.pid());
+  auto second = swaytest::startTestWindow("second");
   auto secondWindow = swaytest::waitForWindow(second.pid());
   ASSERT_NE(firstWindow.conId, 0);
   ASSERT_NE(secondWindow.conId, 0);

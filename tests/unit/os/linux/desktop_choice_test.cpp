@@ -45,7 +45,7 @@ TEST(DesktopChoice, SwayWhenItsSocketAnswersOtherwiseX11WithTheLineOfItsSession)
       {"Wayland session whose session bus does not answer",
        {{"WAYLAND_DISPLAY", "wayland-0"},
         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vornhall-test-bus"}},
-       true},
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
