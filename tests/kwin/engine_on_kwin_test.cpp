@@ -110,7 +110,7 @@ TEST(KWinSession, AWaylandSessionWithKWinOnItsBusGetsTheKWinDesktop) {
   auto chosen =
       os::chooseDesktop([](const char* name) -> const char* { return std::getenv(name); });
   EXPECT_TRUE(dynamic_cast<os::KWinDesktop*>(chosen.desktop.get()));
-  EXPECT_EQ(chosen.desktop->placementLimits(), "");
+  EXPECT_EQ(chosen.desktop->placementLimits().rfind("Windows are placed through KWin", 0), 0u);
 }
 
 TEST_F(EngineOnKWin, TheOutputsAreTheMonitorsSideBySide) {
