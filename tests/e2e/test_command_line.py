@@ -74,7 +74,7 @@ class Session:
 
     def listen_for_notifications(self):
         """Starts the test notification service on the session bus and waits until it serves."""
-        listener = self.desktop.start(
+        self.listener = listener = self.desktop.start(
             ["/usr/bin/python3", os.path.join(ROOT, "tests", "e2e", "notification_listener.py"),
              self.notifications_file], stdout=subprocess.PIPE, text=True)
         if listener.stdout.readline().strip() != "ready":
@@ -96,6 +96,8 @@ class Session:
             except ProcessLookupError:
                 pass
         self.desktop.__exit__(None, None, None)
+        if getattr(self, "listener", None):
+            self.listener.stdout.close()
 
     def run(self, program, *words, timeout=90):
         return subprocess.run([program, *words], env={**self.desktop.env, **self.env},
