@@ -129,11 +129,12 @@ Result<void> App::ActivateWorkspace(const std::string& id) {
     if (!result && isActivationReplaced(result.error())) {
       log(fmt::format("[SYSTEM] Activation of {} replaced by a newer one", document->Name));
     } else if (!result) {
-      log(fmt::format("[ERROR] Activation failed: {}", result.error()));
+      // Announced before the line is logged: whoever reads the line knows the notice is out.
       announce({Notice::Kind::activationFailed, document->Name, result.error().message()});
+      log(fmt::format("[ERROR] Activation failed: {}", result.error()));
     } else {
-      log("[SUCCESS] Workspace is fully active and aligned!");
       announce({Notice::Kind::activated, document->Name, ""});
+      log("[SUCCESS] Workspace is fully active and aligned!");
     }
     cancellation->cancel();
   });

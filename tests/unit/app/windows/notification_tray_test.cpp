@@ -115,8 +115,7 @@ TEST(NotificationTray, NoticesGoToTheIconsBalloonInTheLanguageAskedFor) {
   });
   // Before the icon exists there is nowhere to show a notice.
   tray.notify({Notice::Kind::activated, "Early", ""}, "en");
-  tray.setup();
-  ASSERT_TRUE(readings.next(0));
+  ASSERT_NE(startedTrayWindow(tray, readings), nullptr);
   tray.notify({Notice::Kind::activated, "Dev", ""}, "de");
   tray.notify({Notice::Kind::teardownFailed, "Dev", "teardown command failed: exit status 1"},
               "en");
