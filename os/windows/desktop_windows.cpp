@@ -127,11 +127,13 @@ Result<void> WindowsDesktop::place(WindowHandle window, const Rect& outer) {
   RECT windowRect{};
   if (auto frame = visibleFrame(hwnd); frame && ::GetWindowRect(hwnd, &windowRect))
     target = win::windowRectForFrame(outer, rectOf(windowRect), *frame);
-  // Asynchronous for another program's window, so a program that does not answer its messages
-  // never holds up the engine.
+  // Asynchronous for a program that does not answer its messages, so it never holds up the
+  // engine; a window that answers is placed before this returns, so a read right after sees it.
+  UINT flags = SWP_NOZORDER | SWP_SHOWWINDOW;
+  if (::IsHungAppWindow(hwnd)) flags |= SWP_ASYNCWINDOWPOS;
   auto [ok, code] = win::callWithLastError([&] {
     return ::SetWindowPos(hwnd, nullptr, target.Left, target.Top, target.width(), target.height(),
-                          SWP_NOZORDER | SWP_SHOWWINDOW | SWP_ASYNCWINDOWPOS);
+                          flags);
   });
   if (!ok) return std::unexpected(win::codeOr(code, "SetWindowPos returned false"));
   return {};
