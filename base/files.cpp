@@ -1,8 +1,8 @@
 #include "base/files.h"
 
 #include <cerrno>
-#include <fstream>
 #include <limits>
+#include <memory>
 #include <random>
 
 #include <fmt/format.h>
@@ -28,24 +28,25 @@ fs::path temporaryPathBeside(const fs::path& path) {
 using files_internal::pathError;
 
 Result<std::string> readFileUpTo(const fs::path& path, uint64_t limit) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::unexpected(pathError("open", path, errno ? errno : ENOENT));
+  errno = 0;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openFile(path, "rb"), &std::fclose);
+  if (!file) return std::unexpected(pathError("open", path, errno ? errno : ENOENT));
   // Read in slices until the end or one byte past the limit, so a file at the limit is told
-  // from a larger one however its size changes while it is read.
+  // from a larger one however its size changes while it is read. A read error (a process's
+  // /proc file vanishing, a failing disk) ends the loop with the file's error flag set.
   std::string content;
   char slice[64 * 1024];
-  while (in && content.size() <= limit) {
-    in.read(slice, sizeof slice);
-    content.append(slice, static_cast<size_t>(in.gcount()));
+  while (content.size() <= limit) {
+    size_t got = std::fread(slice, 1, sizeof slice, file.get());
+    content.append(slice, got);
+    if (got < sizeof slice) break;
   }
-  if (in.bad()) return std::unexpected(pathError("read", path, errno ? errno : EIO));
+  if (std::ferror(file.get())) return std::unexpected(pathError("read", path, errno ? errno : EIO));
   if (content.size() > limit)
     return fail(fmt::format("read {}: larger than {} bytes", path.string(), limit));
   return content;
 }
 
-// Read through the stream, never through its buffer directly: a read error (a process's /proc
-// file vanishing, a failing disk) then marks the stream bad instead of throwing.
 Result<std::string> readWholeFile(const fs::path& path) {
   return readFileUpTo(path, std::numeric_limits<uint64_t>::max() - 1);
 }

@@ -14,10 +14,10 @@ endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${private_include})
 
-# fmt's compiled part is not built for MinGW; its header-only mode needs none.
-add_library(fmt::fmt INTERFACE IMPORTED)
-target_include_directories(fmt::fmt SYSTEM INTERFACE ${private_include})
-target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
+# fmt's compiled part, built once here (Debian has no MinGW fmt library).
+add_library(vornhall_fmt STATIC ${CMAKE_CURRENT_LIST_DIR}/mingw-fmt.cpp)
+target_include_directories(vornhall_fmt SYSTEM PUBLIC ${private_include})
+add_library(fmt::fmt ALIAS vornhall_fmt)
 
 # Asio and Beast, header-only; Asio needs Winsock.
 add_library(vornhall_boost INTERFACE)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <thread>
@@ -53,6 +55,29 @@ TEST(SafeWriteTest, AFailedWriteLeavesNoTraceAndReportsTheError) {
   EXPECT_NE(r.error().message().find("rename"), std::string::npos);
   EXPECT_TRUE(fs::is_directory(target / "inside"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// A reader (another request, a virus scanner) must not make a save fail: Windows 10 replaces the
+// file under its readers; older systems and Wine refuse while it is open, and the save waits for
+// the reader to let go.
+TEST(SafeWriteTest, AFileOpenForReadingIsStillReplaced) {
+  TempDir dir;
+  auto file = dir.path() / "workspace.json";
+  ASSERT_TRUE(writeFileAtomically(file, "first"));
+  std::FILE* reader = openFile(file, "rb");
+  ASSERT_NE(reader, nullptr);
+  char seen[8] = {};
+  EXPECT_EQ(std::fread(seen, 1, sizeof seen, reader), 5u);
+  std::thread closer([reader] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::fclose(reader);
+  });
+
+  auto replaced = writeFileAtomically(file, "second");
+  closer.join();
+  ASSERT_TRUE(replaced) << replaced.error().message();
+  EXPECT_EQ(*readWholeFile(file), "second");
+  EXPECT_STREQ(seen, "first");
 }
 
 TEST(SafeWriteTest, MissingFileReadFails) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "base/clock.h"
 #include "os/windows/desktop.h"
 #include "os/windows/win32.h"
@@ -58,12 +60,14 @@ TEST(WindowsWindowChanges, TheHooksAreSetOnlyWhileSomebodyAsks) {
     hook->waitForChange(hook->changes(), until - std::chrono::steady_clock::now());
   EXPECT_TRUE(hook->listening());
   EXPECT_TRUE(waitUntil([&] { return !hook->listening(); }, 5s));
-  // And the next question sets them again, a window shown after it counts.
+  // And the next question sets them again, a window shown after it counts. The waiter keeps
+  // them set while the window's program starts, which may take longer than the quiet spell.
   since = hook->changes();
   EXPECT_TRUE(hook->listening());
+  auto changed = std::async(std::launch::async, [&] { return hook->waitForChange(since, 10s); });
   TestWindow w({.title = "after a quiet spell"});
   ASSERT_NE(w.window(), 0u);
-  EXPECT_TRUE(hook->waitForChange(since, 10s));
+  EXPECT_TRUE(changed.get());
 }
 
 }  // namespace
