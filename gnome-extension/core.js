@@ -23,6 +23,8 @@ const interfaceName = 'org.vornhall.ShellExtension1';
 
 // A placement told in advance waits this long for its window; longer than any window search.
 const placementLifeMs = 120000;
+// GNOME's own limit on workspaces.
+const maxWorkspaces = 36;
 
 const interfaceXml = `<node>
   <interface name="${interfaceName}">
@@ -51,6 +53,7 @@ const interfaceXml = `<node>
     <method name="Activate">
       <arg type="t" name="window" direction="in"/>
     </method>
+    <!-- Workspaces count from 0; with dynamic workspaces, missing ones are added. -->
     <method name="MoveToWorkspace">
       <arg type="t" name="window" direction="in"/>
       <arg type="i" name="workspace" direction="in"/>
@@ -126,6 +129,19 @@ function monitorAt(x, y, width, height) {
       touched = i;
   }
   return touched;
+}
+
+// The workspace at an index: with dynamic workspaces (GNOME's default, where the last one is
+// always empty) as many are added as it takes, as the user's own moving to the empty one does;
+// with a fixed number the last one stands for any beyond it.
+function workspaceAt(index) {
+  const manager = global.workspace_manager;
+  const wanted = Math.max(0, Math.min(Number.isInteger(index) ? index : 0, maxWorkspaces - 1));
+  if (Meta.prefs_get_dynamic_workspaces()) {
+    while (manager.get_n_workspaces() <= wanted)
+      manager.append_new_workspace(false, now());
+  }
+  return manager.get_workspace_by_index(Math.min(wanted, manager.get_n_workspaces() - 1));
 }
 
 function checkFrame(x, y, width, height) {
@@ -327,7 +343,6 @@ export class WindowService {
   // The exported methods: each checks its caller, then acts on numbers and texts only.
   _methods() {
     const service = this;
-    const int = value => Number.isInteger(value) ? value : 0;
     return {
       ListWindowsAsync(parameters, invocation) {
         service._asUser(invocation, () => {
@@ -375,19 +390,10 @@ export class WindowService {
         service._asUser(invocation, () => service._main.activateWindow(windowById(id)));
       },
       MoveToWorkspaceAsync([id, index], invocation) {
-        service._asUser(invocation, () => {
-          const window = windowById(id);
-          const count = global.workspace_manager.get_n_workspaces();
-          window.change_workspace_by_index(Math.max(0, Math.min(int(index), count - 1)), false);
-        });
+        service._asUser(invocation, () => windowById(id).change_workspace(workspaceAt(index)));
       },
       SwitchWorkspaceAsync([index], invocation) {
-        service._asUser(invocation, () => {
-          const manager = global.workspace_manager;
-          const count = manager.get_n_workspaces();
-          manager.get_workspace_by_index(Math.max(0, Math.min(int(index), count - 1)))
-            .activate(now());
-        });
+        service._asUser(invocation, () => workspaceAt(index).activate(now()));
       },
       PlaceOnArrivalAsync([pid, title, x, y, width, height], invocation) {
         service._asUser(invocation, sender => {
