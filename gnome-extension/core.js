@@ -155,6 +155,7 @@ function placeWindow(window, x, y, width, height) {
   if (window.get_maximized()) window.unmaximize(Meta.MaximizeFlags.BOTH);
   const monitor = monitorAt(x, y, width, height);
   if (monitor >= 0 && monitor !== window.get_monitor()) window.move_to_monitor(monitor);
+  window.move_frame(true, x, y);
   window.move_resize_frame(true, x, y, width, height);
 }
 

@@ -244,7 +244,9 @@ TEST_F(EngineOnGnome, AFocusChangeIsNoticedAtOnce) {
     // Activated by the Shell itself, as a click or Alt+Tab would.
     ASSERT_TRUE(observer->activate(windowOf(pid)->handle));
     EXPECT_TRUE(waitUntil([&] { return activeOwner() == pid; }, 2s));
-    if (!wasActive) EXPECT_GT(notices.load(), before);
+    if (!wasActive) {
+      EXPECT_GT(notices.load(), before);
+    }
   }
   real.desktop->notifyFocusChanges(nullptr);
   ASSERT_TRUE(manager->TeardownActiveWorkspace());
