@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 
-#include "base/files.h"
 #include "engine/manager.h"
 #include "os/desktop.h"
 #include "os/linux/desktop_choice.h"
@@ -18,12 +17,14 @@
 #include "os/linux/gnome/shell_extension.h"
 #include "os/linux/process/processes.h"
 #include "tests/kwin/support/kwin_session.h"
+#include "tests/support/native_workspaces.h"
 #include "tests/support/real_services.h"
 
 namespace vh {
 namespace {
 
 using namespace std::chrono_literals;
+using compositortest::processRunning;
 using kwintest::sessionBus;
 using kwintest::waitUntil;
 
@@ -35,28 +36,12 @@ std::unique_ptr<os::GnomeShellDesktop> connectToShell() {
 
 LaunchStep step(int64_t number, std::vector<std::string> arguments,
                 std::optional<WindowRules> rules = std::nullopt) {
-  LaunchStep s;
-  s.Step = number;
-  s.Type = "application";
-  s.Executable = VORNHALL_GTK_WINDOW;
-  s.Arguments = List<std::string>(std::move(arguments));
-  s.WindowRules = std::move(rules);
-  return s;
+  return compositortest::applicationStep(number, VORNHALL_GTK_WINDOW, std::move(arguments),
+                                         std::move(rules));
 }
 
 std::shared_ptr<Workspace> workspace(std::vector<LaunchStep> steps, int64_t virtualDesktop = 0) {
-  auto ws = std::make_shared<Workspace>();
-  ws->WorkspaceID = "gnome";
-  ws->Name = "Native windows";
-  ws->VirtualDesktop = virtualDesktop;
-  ws->LaunchSequence = List<LaunchStep>(std::move(steps));
-  return ws;
-}
-
-bool running(pid_t pid) {
-  std::string text = readWholeFile("/proc/" + std::to_string(pid) + "/stat").value_or("");
-  auto close = text.rfind(')');
-  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+  return compositortest::nativeWorkspace("gnome", std::move(steps), virtualDesktop);
 }
 
 // The Shell's active workspace (from 0), read through the extension.
@@ -167,8 +152,9 @@ TEST_F(EngineOnGnome, TwoNativeProgramsLandOnTheirMonitorsAndTeardownEndsBoth) {
   EXPECT_EQ(rightWindow->Width, 500);
 
   ASSERT_TRUE(manager->TeardownActiveWorkspace());
-  EXPECT_TRUE(waitUntil(
-      [&] { return !running(static_cast<pid_t>(left)) && !running(static_cast<pid_t>(right)); }));
+  EXPECT_TRUE(waitUntil([&] {
+    return !processRunning(static_cast<pid_t>(left)) && !processRunning(static_cast<pid_t>(right));
+  }));
   EXPECT_TRUE(waitUntil([&] { return !windowOf(left) && !windowOf(right); }));
 }
 
