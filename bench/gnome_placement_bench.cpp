@@ -106,7 +106,9 @@ int run() {
     }
     RealServices services;
     WorkspaceManager manager(services.platform(**desktop));
-    if (auto activated = manager.ActivateWorkspace(Cancellation::background(), bench::gtkWindowWorkspace("gnome-bench", titlePrefix, targets));
+    if (auto activated = manager.ActivateWorkspace(
+            Cancellation::background(),
+            bench::gtkWindowWorkspace("gnome-bench", titlePrefix, targets));
         !activated) {
       std::fprintf(stderr, "activation failed: %s\n", activated.error().message().c_str());
       return 1;
