@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/gtk_window_workspace.h"
 #include "engine/manager.h"
 #include "os/linux/kwin/kwin_desktop.h"
 #include "os/linux/kwin/script_runner.h"
@@ -28,18 +29,14 @@ constexpr int windowCount = 5;
 constexpr int rounds = 3;
 
 // Targets in the program's numbering (outputs 1, 2, 3 at x 0, 1280, 2560) and as frames.
-struct Target {
-  int64_t monitor;
-  int32_t x, y, width, height;
-  os::Rect frame;
-};
-const Target targets[windowCount] = {
+const bench::FrameTarget targets[windowCount] = {
     {1, 100, 80, 640, 400, os::Rect::atCorner(100, 80, 640, 400)},
     {1, 700, 300, 500, 400, os::Rect::atCorner(700, 300, 500, 400)},
     {2, 100, 80, 700, 380, os::Rect::atCorner(1380, 80, 700, 380)},
     {2, 600, 350, 500, 420, os::Rect::atCorner(1880, 350, 500, 420)},
     {3, 40, 100, 420, 300, os::Rect::atCorner(2600, 100, 420, 300)},
 };
+constexpr const char* titlePrefix = "kwin bench window";
 
 constexpr std::string_view recorder = R"js(
 function vhRecord(kind, c) {
@@ -64,29 +61,6 @@ struct Recording {
   std::mutex mutex;
   std::map<std::string, std::vector<Sighting>> byTitle;
 };
-
-std::string titleOf(int i) {
-  return "kwin bench window " + std::to_string(i);
-}
-
-std::shared_ptr<Workspace> benchWorkspace() {
-  auto ws = std::make_shared<Workspace>();
-  ws->WorkspaceID = "kwin-bench";
-  ws->Name = "KWin bench";
-  std::vector<LaunchStep> steps;
-  for (int i = 0; i < windowCount; ++i) {
-    LaunchStep s;
-    s.Step = i + 1;
-    s.Type = "application";
-    s.Executable = VORNHALL_GTK_WINDOW;
-    s.Arguments = List<std::string>({titleOf(i)});
-    const auto& t = targets[i];
-    s.WindowRules = WindowRules{"", t.monitor, t.x, t.y, t.width, t.height};
-    steps.push_back(std::move(s));
-  }
-  ws->LaunchSequence = List<LaunchStep>(std::move(steps));
-  return ws;
-}
 
 // The misplaced time of one window, or a negative value when it never reached its target.
 double misplacedTime(const std::vector<Sighting>& sightings, const os::Rect& target) {
@@ -131,7 +105,9 @@ int run() {
     }
     RealServices services;
     WorkspaceManager manager(services.platform(**desktop));
-    if (auto activated = manager.ActivateWorkspace(Cancellation::background(), benchWorkspace());
+    if (auto activated = manager.ActivateWorkspace(
+            Cancellation::background(),
+            bench::gtkWindowWorkspace("kwin-bench", titlePrefix, targets));
         !activated) {
       std::fprintf(stderr, "activation failed: %s\n", activated.error().message().c_str());
       return 1;
@@ -144,7 +120,7 @@ int run() {
         // A window's sightings start when it was added, whatever title it had then.
         std::vector<Sighting> sightings;
         for (auto& [title, list] : recording.byTitle)
-          if (title == titleOf(i)) sightings = list;
+          if (title == bench::windowTitle(titlePrefix, i)) sightings = list;
         double t = misplacedTime(sightings, targets[i].frame);
         // VORNHALL_BENCH_TRACE=1: each window's frames from its addition on.
         if (std::getenv("VORNHALL_BENCH_TRACE"))

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "os/linux/gnome/missing_extension.h"
+#include "os/linux/gnome/shell_desktop.h"
+#include "os/linux/gnome/shell_hotkeys.h"
 #include "os/linux/kwin/global_shortcuts.h"
 #include "os/linux/kwin/kwin_desktop.h"
 #include "os/linux/sway/desktop.h"
@@ -24,10 +27,19 @@ ChosenDesktop chooseDesktop(const std::function<const char*(const char*)>& getEn
   if (isWaylandSession(getEnvironment) && bus && *bus) {
     if (auto kwin = KWinDesktop::connect(bus))
       return {std::move(*kwin), std::make_unique<KGlobalAccelHotkeyFacility>(bus)};
+    // GNOME: GNOME Shell places windows through the program's own extension.
+    if (auto shell = GnomeShellDesktop::connect(bus))
+      return {std::move(*shell), std::make_unique<GnomeShellHotkeyFacility>(bus)};
   }
   // X11 through $DISPLAY; in a Wayland session that is XWayland, which reaches only the windows
-  // of X11 programs, and the desktop's placement notice says so at start.
-  return {std::make_unique<LinuxDesktop>(std::string(), x11PlacementNotice(getEnvironment)),
+  // of X11 programs, and the desktop's placement notice says so at start (in GNOME with the
+  // steps that bring the extension in).
+  std::string notice = x11PlacementNotice(getEnvironment);
+  if (isWaylandSession(getEnvironment) && bus && *bus && gnome::shellRunsWithoutExtension(bus)) {
+    const char* display = getEnvironment("DISPLAY");
+    notice = gnome::missingExtensionNotice(display ? display : "");
+  }
+  return {std::make_unique<LinuxDesktop>(std::string(), std::move(notice)),
           std::make_unique<X11HotkeyFacility>()};
 }
 

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <thread>
 
-#include "base/files.h"
 #include "engine/manager.h"
 #include "os/desktop.h"
 #include "os/linux/desktop_choice.h"
@@ -19,12 +18,15 @@
 #include "os/linux/kwin/script_runner.h"
 #include "os/linux/process/processes.h"
 #include "tests/kwin/support/kwin_session.h"
+#include "tests/support/native_workspaces.h"
 #include "tests/support/real_services.h"
 
 namespace vh {
 namespace {
 
 using namespace std::chrono_literals;
+using compositortest::applicationStep;
+using compositortest::processRunning;
 using kwintest::sessionBus;
 using kwintest::waitUntil;
 
@@ -34,30 +36,8 @@ std::unique_ptr<os::KWinDesktop> connectToKWin() {
   return desktop ? std::move(*desktop) : nullptr;
 }
 
-LaunchStep step(int64_t number, std::string executable, std::vector<std::string> arguments,
-                std::optional<WindowRules> rules = std::nullopt) {
-  LaunchStep s;
-  s.Step = number;
-  s.Type = "application";
-  s.Executable = std::move(executable);
-  s.Arguments = List<std::string>(std::move(arguments));
-  s.WindowRules = std::move(rules);
-  return s;
-}
-
 std::shared_ptr<Workspace> workspace(std::vector<LaunchStep> steps, int64_t virtualDesktop = 0) {
-  auto ws = std::make_shared<Workspace>();
-  ws->WorkspaceID = "kwin";
-  ws->Name = "Native windows";
-  ws->VirtualDesktop = virtualDesktop;
-  ws->LaunchSequence = List<LaunchStep>(std::move(steps));
-  return ws;
-}
-
-bool running(pid_t pid) {
-  std::string text = readWholeFile("/proc/" + std::to_string(pid) + "/stat").value_or("");
-  auto close = text.rfind(')');
-  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+  return compositortest::nativeWorkspace("kwin", std::move(steps), virtualDesktop);
 }
 
 // Native Wayland programs (the layer sets GDK_BACKEND and QT_QPA_PLATFORM to wayland). foot
@@ -126,8 +106,8 @@ TEST_F(EngineOnKWin, TheOutputsAreTheMonitorsSideBySide) {
 
 TEST_F(EngineOnKWin, TwoNativeProgramsLandOnTheirMonitorsAndTeardownEndsBoth) {
   auto ws = workspace({
-      step(1, gtkWindowProgram(), {"kwin gtk"}, WindowRules{"", 2, 100, 50, 700, 450}),
-      step(2, "qmlscene", {qtWindowFile()}, WindowRules{"", 3, 20, 30, 500, 400}),
+      applicationStep(1, gtkWindowProgram(), {"kwin gtk"}, WindowRules{"", 2, 100, 50, 700, 450}),
+      applicationStep(2, "qmlscene", {qtWindowFile()}, WindowRules{"", 3, 20, 30, 500, 400}),
   });
   ASSERT_TRUE(activate(ws));
   auto filed = manager->filedProcessIds("kwin");
@@ -149,7 +129,7 @@ TEST_F(EngineOnKWin, TwoNativeProgramsLandOnTheirMonitorsAndTeardownEndsBoth) {
   EXPECT_EQ(gtkWindow->Width, 700);
 
   ASSERT_TRUE(manager->TeardownActiveWorkspace());
-  EXPECT_TRUE(waitUntil([&] { return !running(gtk) && !running(qt); }));
+  EXPECT_TRUE(waitUntil([&] { return !processRunning(gtk) && !processRunning(qt); }));
   EXPECT_TRUE(waitUntil([&] { return !windowOf(gtk) && !windowOf(qt); }));
 }
 
@@ -216,8 +196,9 @@ TEST_F(EngineOnKWin, AWindowKWinWillNotMoveFailsWithWhatKWinAnswered) {
 }
 
 TEST_F(EngineOnKWin, AWorkspaceOnVirtualDesktopTwoOpensThere) {
-  auto ws = workspace(
-      {step(1, gtkWindowProgram(), {"kwin desktop two"}, WindowRules{"", 1, 10, 10, 500, 300})}, 2);
+  auto ws = workspace({applicationStep(1, gtkWindowProgram(), {"kwin desktop two"},
+                                       WindowRules{"", 1, 10, 10, 500, 300})},
+                      2);
   ASSERT_TRUE(activate(ws));
   auto filed = manager->filedProcessIds("kwin");
   ASSERT_FALSE(filed.empty());
@@ -237,8 +218,8 @@ TEST_F(EngineOnKWin, AWorkspaceOnVirtualDesktopTwoOpensThere) {
 TEST_F(EngineOnKWin, AnActivationChangeIsNoticedAtOnce) {
   std::atomic<int> notices{0};
   real.desktop->notifyFocusChanges([&] { ++notices; });
-  auto ws = workspace(
-      {step(1, gtkWindowProgram(), {"kwin focus one"}), step(2, "qmlscene", {qtWindowFile()})});
+  auto ws = workspace({applicationStep(1, gtkWindowProgram(), {"kwin focus one"}),
+                       applicationStep(2, "qmlscene", {qtWindowFile()})});
   ASSERT_TRUE(activate(ws));
   auto filed = manager->filedProcessIds("kwin");
   ASSERT_GE(filed.size(), 2u);
@@ -265,7 +246,9 @@ TEST_F(EngineOnKWin, AnActivationChangeIsNoticedAtOnce) {
     bool wasActive = activeOwner() == pid;
     ASSERT_TRUE(activateWindowOf(pid));
     EXPECT_TRUE(waitUntil([&] { return activeOwner() == pid; }, 2s));
-    if (!wasActive) EXPECT_GT(notices.load(), before);
+    if (!wasActive) {
+      EXPECT_GT(notices.load(), before);
+    }
   }
   real.desktop->notifyFocusChanges(nullptr);
   ASSERT_TRUE(manager->TeardownActiveWorkspace());

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "os/linux/keysym_names.h"
+
 namespace vh::os::sway {
 namespace {
 
@@ -14,23 +16,6 @@ std::string placementSteps(const Rect& outer) {
 
 std::string onWindow(int64_t conId, std::string_view command) {
   return fmt::format("[con_id={}] {}", conId, command);
-}
-
-// sway's keysym name for a key of the table.
-std::string keyName(std::string_view key) {
-  auto named = namedKey(key);
-  if (!named) return {};
-  switch (named->row) {
-    case KeyRow::Letter:
-      return std::string(1, static_cast<char>('a' + named->position));
-    case KeyRow::Digit:
-      return std::string(1, static_cast<char>('0' + named->position));
-    case KeyRow::FunctionKey:
-      return fmt::format("F{}", named->position);
-    case KeyRow::Space:
-      return "space";
-  }
-  return {};
 }
 
 }  // namespace
@@ -64,7 +49,7 @@ std::string showWorkspaceCommand(int64_t workspaceNumber) {
 }
 
 std::string bindingCombination(const Hotkey& hotkey) {
-  std::string key = keyName(hotkey.key);
+  std::string key = keysymName(hotkey.key);
   if (key.empty()) return {};
   std::string combination;
   if (hotkey.modifiers.has(HotkeyModifier::Super)) combination += "Mod4+";
