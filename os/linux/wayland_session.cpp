@@ -6,10 +6,10 @@ namespace vh::os {
 namespace {
 
 constexpr std::string_view whatToDo =
-    "To have a native Wayland program's window placed, run Vornhall in sway or KDE Plasma, start "
-    "the program under XWayland (GDK_BACKEND=x11 for GTK, QT_QPA_PLATFORM=xcb for Qt, "
-    "--ozone-platform=x11 for Electron), or log in to an X11 session. Launching, health checks and "
-    "teardown work for every program.";
+    "To have a native Wayland program's window placed, run Vornhall in sway, KDE Plasma or GNOME "
+    "with Vornhall's Shell extension enabled, start the program under XWayland (GDK_BACKEND=x11 "
+    "for GTK, QT_QPA_PLATFORM=xcb for Qt, --ozone-platform=x11 for Electron), or log in to an "
+    "X11 session. Launching, health checks and teardown work for every program.";
 
 }  // namespace
 
@@ -34,8 +34,9 @@ std::string x11PlacementNotice(const std::function<const char*(const char*)>& ge
     return "Wayland session: no desktop can place windows here (this compositor offers no "
            "interface Vornhall uses, and DISPLAY is not set for XWayland). " +
            std::string(whatToDo);
-  return "No desktop to place windows on: neither sway's IPC socket (SWAYSOCK), KWin on the "
-         "session bus nor an X server (DISPLAY) was found. Launching, health checks and teardown work for every program.";
+  return "No desktop to place windows on: neither sway's IPC socket (SWAYSOCK), KWin or GNOME "
+         "Shell with Vornhall's extension on the session bus nor an X server (DISPLAY) was found. "
+         "Launching, health checks and teardown work for every program.";
 }
 
 }  // namespace vh::os
