@@ -72,7 +72,7 @@ TEST(JsonDocumentTest, BytesThatNeedCareAreSeenAtEveryPlaceOfAString) {
   for (size_t at = 1015; at <= 1026; ++at) places.push_back(at);
   for (const auto& c : cases) {
     for (size_t at : places) {
-      SCOPED_TRACE(testing::Message()
+      SCOPED_TRACE(::testing::Message()
                    << "byte " << int(static_cast<unsigned char>(c.raw[0])) << " at " << at);
       std::string before(at, 'a'), after((at <= 40 ? 40 : 1040) - at, 'b');
       std::string written = "\"" + before + c.written + after + "\"";
@@ -95,7 +95,7 @@ TEST(JsonDocumentTest, BytesThatNeedCareAreSeenAtEveryPlaceOfAString) {
 TEST(JsonDocumentTest, WhiteSpaceRunsOfEveryLength) {
   const std::string kinds = " \t\r\n";
   for (size_t length = 0; length <= 40; ++length) {
-    SCOPED_TRACE(testing::Message() << "run of " << length);
+    SCOPED_TRACE(::testing::Message() << "run of " << length);
     std::string run;
     for (size_t i = 0; i < length; ++i) run += kinds[(i * 7 + length) % kinds.size()];
     expectSameAsGeneralParser(run + "{" + run + "\"a\"" + run + ":" + run + "[" + run + "1" + run +

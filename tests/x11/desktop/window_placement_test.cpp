@@ -20,10 +20,6 @@ using testing::listedWindow;
 
 constexpr Rect kTarget{2020, 100, 2980, 700};  // (2020, 100) 960 x 600, on the middle monitor
 
-Rect asRect(Geometry g) {
-  return {g.x, g.y, g.x + g.width, g.y + g.height};
-}
-
 void place(LinuxDesktop& desktop, Window w) {
   ASSERT_TRUE(desktop.place(w, kTarget));
 }

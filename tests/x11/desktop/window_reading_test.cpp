@@ -23,10 +23,6 @@ namespace {
 using namespace x11test;
 using testing::listedWindow;
 
-Rect asRect(Geometry g) {
-  return {g.x, g.y, g.x + g.width, g.y + g.height};
-}
-
 TEST(LinuxWindowSearch, FindsByTitleSubstringIgnoringCaseAndTheFrontmostWins) {
   LinuxDesktop desktop;
   TestWindow back({.title = "Quarterly REPORT draft", .x = 100, .y = 100});

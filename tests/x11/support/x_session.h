@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "os/types.h"
 #include "tests/x11/support/child_process.h"
 
 // Xlib's own typedefs, repeated so that this header does not pull in Xlib's macros (None, Bool),
@@ -125,6 +126,10 @@ struct Geometry {
   bool operator==(const Geometry&) const = default;
 };
 Geometry frameGeometry(Window client);
+// The same geometry as the desktop layer's rectangle (left, top, right, bottom).
+inline os::Rect asRect(Geometry g) {
+  return {g.x, g.y, g.x + g.width, g.y + g.height};
+}
 // The outer rectangle as the window manager declares it: the client's rectangle grown by
 // _NET_FRAME_EXTENTS. Under window managers whose frame window carries invisible resize borders
 // (metacity, mutter) it is smaller than the frame window.

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/unit/app/cli/english.h"
+
 namespace vh::cli {
 namespace {
-
-std::string english(std::string_view, std::string_view fallback) {
-  return std::string(fallback);
-}
 
 Command parse(std::vector<std::string> words) {
   return parseCommandLine(words, english);

@@ -1,5 +1,6 @@
 #include "app/cli/command_runner.h"
 
+#include "tests/unit/app/cli/english.h"
 #include "tests/unit/app/core/app_fixture.h"
 
 namespace vh::cli {
@@ -8,10 +9,6 @@ namespace {
 using testing::args;
 using testing::eventually;
 using testing::writeText;
-
-std::string english(std::string_view, std::string_view fallback) {
-  return std::string(fallback);
-}
 
 std::string document(const std::string& id, const std::string& name,
                      const std::string& hotkey = "") {

@@ -1,5 +1,6 @@
 #include "app/cli/validate_command.h"
 
+#include "tests/unit/app/cli/english.h"
 #include "tests/unit/app/core/app_fixture.h"
 
 namespace vh::cli {
@@ -7,10 +8,6 @@ namespace {
 
 using testing::TempFolder;
 using testing::writeText;
-
-std::string english(std::string_view, std::string_view fallback) {
-  return std::string(fallback);
-}
 
 class ValidateCommandTest : public ::testing::Test {
  protected:
