@@ -2,8 +2,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "base/text.h"
+#include "engine/window_fit.h"
 
 namespace vh {
 namespace {
@@ -27,20 +31,15 @@ constexpr int32_t sizeSlack = 32;
 
 struct Placement {
   os::WindowHandle window;
-  int32_t x, y, width, height;
+  CornerAndSize outer;
 };
 
-// Addition that wraps around in 32 bits instead of overflowing.
-int32_t addWrapping(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-os::Rect outerOf(const Placement& p) {
-  return os::Rect::atCorner(p.x, p.y, p.width, p.height);
+os::Rect rectOf(const CornerAndSize& outer) {
+  return os::Rect::atCorner(outer.x, outer.y, outer.width, outer.height);
 }
 
 Result<void> place(os::Desktop& desktop, const Placement& p) {
-  return desktop.place(p.window, outerOf(p));
+  return desktop.place(p.window, rectOf(p.outer));
 }
 
 // Every titled window the search looked at as "title" (PID: n), front to back, joined by " | ".
@@ -125,54 +124,71 @@ const os::Monitor& monitorOrPrimary(const std::vector<os::Monitor>& monitors, in
   return monitors.front();
 }
 
-// The top left corner of the requested monitor, falling back to the primary monitor for an
-// unknown number and to the screen's origin when there is no monitor list; says which it took.
-std::pair<int32_t, int32_t> monitorOrigin(const StepRun& run, const WindowRules& rules) {
-  int64_t target = requestedMonitor(rules);
-  auto monitors = os::GetMonitors(run.platform.desktop);
-  if (!monitors || monitors->empty()) {
-    run.log.logf(
-        "Warning: Failed to query monitor layout: {}. Using absolute coordinates directly.",
-        monitors ? std::string("<nil>") : monitors.error().message());
-    return {0, 0};
-  }
-  const os::Monitor& m = monitorOrPrimary(*monitors, target);
-  if (m.Index == target)
-    run.log.logf("Async Hook: Target Monitor {} found (Resolution: {}x{}, Offset: {},{})", m.Index,
-                 m.Width, m.Height, m.X, m.Y);
-  else
-    run.log.logf("Async Hook: Monitor {} not found. Falling back to Monitor {} (Offset: {},{})",
-                 target, m.Index, m.X, m.Y);
-  return {m.X, m.Y};
+// Where a rule puts its window, with the log lines that say how that was decided. Worked out
+// once per window, so the placement told in advance, the first placement and the hold agree;
+// the lines wait until the window is found.
+struct RuleTarget {
+  CornerAndSize outer;
+  std::vector<std::string> notes;
+};
+
+// Which monitor the window goes to: the one asked for, or the primary one in its stead.
+std::string monitorNote(const os::Monitor& m, int64_t requested) {
+  if (m.Index == requested)
+    return fmt::format("Async Hook: Target Monitor {} found (Resolution: {}x{}, Offset: {},{})",
+                       m.Index, m.Width, m.Height, m.X, m.Y);
+  return fmt::format("Async Hook: Monitor {} not found. Falling back to Monitor {} (Offset: {},{})",
+                     requested, m.Index, m.X, m.Y);
 }
 
-// The same corner without a word in the log: the search has not begun yet, and the log tells
-// the monitor once the window is found.
-std::pair<int32_t, int32_t> quietMonitorOrigin(os::Desktop& desktop, const WindowRules& rules) {
+// The rectangle used and the one the rule asked for, both in screen coordinates.
+std::string fitNote(const os::Monitor& m, const WindowRules& rules, const CornerAndSize& fitted) {
+  return fmt::format(
+      "Async Hook: Window rule reaches past Monitor {} ({}x{} at {},{}); placing the window at "
+      "{},{} with size {}x{} instead of {},{} with size {}x{}",
+      m.Index, m.Width, m.Height, m.X, m.Y, fitted.x, fitted.y, fitted.width, fitted.height,
+      int64_t{m.X} + rules.X, int64_t{m.Y} + rules.Y, rules.Width, rules.Height);
+}
+
+// The requested monitor, falling back to the primary monitor for an unknown number and to the
+// screen's coordinates when there is no monitor list; the rectangle fitted onto the monitor.
+RuleTarget ruleTarget(os::Desktop& desktop, const WindowRules& rules) {
+  CornerAndSize requested{rules.X, rules.Y, rules.Width, rules.Height};
   auto monitors = os::GetMonitors(desktop);
-  if (!monitors || monitors->empty()) return {0, 0};
-  const os::Monitor& m = monitorOrPrimary(*monitors, requestedMonitor(rules));
-  return {m.X, m.Y};
+  if (!monitors || monitors->empty())
+    return {requested,
+            {fmt::format("Warning: Failed to query monitor layout: {}. Using absolute coordinates "
+                         "directly.",
+                         monitors ? std::string("<nil>") : monitors.error().message())}};
+  int64_t number = requestedMonitor(rules);
+  const os::Monitor& m = monitorOrPrimary(*monitors, number);
+  WindowFit fit = fitOntoMonitor({m.X, m.Y, m.Width, m.Height}, requested);
+  RuleTarget target{fit.outer, {monitorNote(m, number)}};
+  if (fit.changed) target.notes.push_back(fitNote(m, rules, fit.outer));
+  return target;
 }
 
-Placement placementAt(os::WindowHandle window, std::pair<int32_t, int32_t> origin,
-                      const WindowRules& rules) {
-  return {window, addWrapping(origin.first, rules.X), addWrapping(origin.second, rules.Y),
-          rules.Width, rules.Height};
-}
+// The placement told in advance: the target, worked out before the search only for a desktop
+// that can use it, and what the desktop did with it.
+struct AdvanceNotice {
+  std::optional<RuleTarget> target;
+  os::AdvancePlacement outcome = os::AdvancePlacement::unsupported;
+};
 
 // Tells the desktop where the awaited window belongs before the search begins.
-os::AdvancePlacement tellPlacementInAdvance(const StepRun& run, os::ProcessId owner,
-                                            const WindowRules& rules) {
+AdvanceNotice tellPlacementInAdvance(const StepRun& run, os::ProcessId owner,
+                                     const WindowRules& rules) {
   auto& desktop = run.platform.desktop;
-  if (!desktop.placesInAdvance()) return os::AdvancePlacement::unsupported;
-  Placement target = placementAt(0, quietMonitorOrigin(desktop, rules), rules);
-  return desktop.placeInAdvance({owner, rules.TitleMatch}, outerOf(target));
+  if (!desktop.placesInAdvance()) return {};
+  RuleTarget target = ruleTarget(desktop, rules);
+  auto outcome = desktop.placeInAdvance({owner, rules.TitleMatch}, rectOf(target.outer));
+  return {std::move(target), outcome};
 }
 
 bool isAt(const os::Rect& r, const Placement& p) {
-  return r.Left == p.x && r.Top == p.y && std::abs(r.Right - r.Left - p.width) <= sizeSlack &&
-         std::abs(r.Bottom - r.Top - p.height) <= sizeSlack;
+  return r.Left == p.outer.x && r.Top == p.outer.y &&
+         std::abs(r.Right - r.Left - p.outer.width) <= sizeSlack &&
+         std::abs(r.Bottom - r.Top - p.outer.height) <= sizeSlack;
 }
 
 // The first placement; a window the desktop has already put in place (told in advance) is left
@@ -260,7 +276,7 @@ void pollAndAlignWindow(const StepRun& run, const Cancellation& cancellation, in
     run.log.logf("Async Hook: Polling for window of PID {} (TitleMatch: {})", pid,
                  quote(rules.TitleMatch));
 
-  os::AdvancePlacement advance = tellPlacementInAdvance(run, launchedProcess(pid), rules);
+  AdvanceNotice advance = tellPlacementInAdvance(run, launchedProcess(pid), rules);
   os::WindowHandle window = awaitWindow(run, cancellation, pid, rules);
   if (!window) return;
 
@@ -276,13 +292,15 @@ void pollAndAlignWindow(const StepRun& run, const Cancellation& cancellation, in
 
   fileOwner(run, window, owner);
   desktop.restore(window);
-  Placement p = placementAt(window, monitorOrigin(run, rules), rules);
+  RuleTarget target = advance.target ? *std::move(advance.target) : ruleTarget(desktop, rules);
+  for (const auto& note : target.notes) run.log.log(note);
+  Placement p{window, target.outer};
 
-  if (auto placed = placeUnlessArranged(desktop, advance, p); !placed)
+  if (auto placed = placeUnlessArranged(desktop, advance.outcome, p); !placed)
     run.log.logf("Async Hook Error: SetWindowPos failed for HWND {}: {}", window, placed.error());
   else
     run.log.logf("Async Hook Success: Initial snap for HWND {} (X: {}, Y: {}, W: {}, H: {})",
-                 window, p.x, p.y, p.width, p.height);
+                 window, p.outer.x, p.outer.y, p.outer.width, p.outer.height);
 
   run.startTask([run, p] { PlacementHold(run, p).run(); });
 }

@@ -2,8 +2,10 @@
 // Window alignment: tells the desktop where the window a launch step brings up belongs (a
 // desktop that can place a window before it is shown does so), waits for that window, files
 // its owner under the workspace, restores it and places its outer rectangle on the requested
-// monitor, then places it twice more so it sticks and puts it back when it moves itself away in
-// the first seconds.
+// monitor (the primary one when that is not attached), then places it twice more so it sticks
+// and puts it back when it moves itself away in the first seconds. A rule's rectangle that
+// reaches past its monitor is fitted onto it (engine/window_fit.h) once per window, and that
+// one rectangle is told in advance, placed and held.
 // It uses the step's StepRun: the platform's desktop, processes and clock, the log, filing,
 // tasks and the manager's lifetime.
 

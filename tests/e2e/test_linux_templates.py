@@ -24,6 +24,20 @@ LINE = re.compile(r"^vornhall-testhost listening on (http://127\.0\.0\.1:\d+)/\?
 MONITORS = (("LEFT", 0, 0, 1920, 1080, False), ("MAIN", 1920, 0, 2560, 1440, True),
             ("RIGHT", 4480, 0, 880, 1440, False))
 NUMBERED = [MONITORS[1], MONITORS[0], MONITORS[2]]
+
+
+def fitted_onto(monitor, rules):
+    """The outer rectangle a window of these rules gets: the rules' rectangle on its monitor,
+    cut to the monitor's size and moved back onto it where it would reach past it (a template
+    written for an ultrawide screen)."""
+    def axis(start, room, offset, length):
+        length = min(length, room)
+        return min(max(start + offset, start), start + room - length), length
+    x, width = axis(monitor[1], monitor[3], rules["x"], rules["width"])
+    y, height = axis(monitor[2], monitor[4], rules["y"], rules["height"])
+    return (x, y, width, height)
+
+
 WAYLAND_LINE = ("[SYSTEM] Wayland session: windows are placed through X11 (XWayland), so only X11 "
                 "(XWayland) windows can be placed; windows of native Wayland programs stay where "
                 "the compositor puts them. To have a native Wayland program's window placed, run "
@@ -155,8 +169,7 @@ class LinuxTemplates(unittest.TestCase):
                     # The starter's editor is matched by its process; its stand-in's title tells it.
                     title = rules["title_match"] or "Text Editor"
                     monitor = NUMBERED[rules["monitor"] - 1]
-                    expected = (monitor[1] + rules["x"], monitor[2] + rules["y"], rules["width"],
-                                rules["height"])
+                    expected = fitted_onto(monitor, rules)
                     window = wait_for(lambda: self.visible_window(title), 20, f"a window {title!r}")
                     wait_for(lambda: self.outer_geometry(window) == expected, 20,
                              f"{title!r} at {expected}, last {self.outer_geometry(window)}")

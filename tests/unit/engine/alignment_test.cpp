@@ -251,13 +251,13 @@ TEST_F(AlignmentTest, MonitorChoiceAndItsFallBacks) {
        100,
        "[WorkspaceManager] Async Hook: Target Monitor 2 found (Resolution: 1280x1024, Offset: "
        "-1280,0)"},
-      {"signed 32-bit wrap",
+      {"near the 32-bit limit: fitted onto the monitor, never wrapped",
        {{INT32_MAX - 50, 0, 100, 100, true}},
        nullptr,
        1,
        100,
-       INT32_MIN + 49,
-       100,
+       INT32_MAX - 50,
+       0,
        "[WorkspaceManager] Async Hook: Target Monitor 1 found (Resolution: 100x100, Offset: "
        "2147483597,0)"},
       {"query failure uses absolute coordinates",
@@ -293,6 +293,68 @@ TEST_F(AlignmentTest, MonitorChoiceAndItsFallBacks) {
     EXPECT_EQ(placements[0].x, c.expectedX);
     EXPECT_EQ(placements[0].y, c.expectedY);
     EXPECT_TRUE(lines.contains(c.line));
+  }
+}
+
+// A rule written for a larger screen (here for a third monitor, on a laptop with one) would
+// leave the window partly off-screen: it is fitted onto the monitor once, and that one rectangle
+// is told in advance, placed, placed again and put back. A rule that fits is placed as given.
+TEST_F(AlignmentTest, ARuleReachingPastItsMonitorIsFittedOntoItForEveryPlacementAndLoggedOnce) {
+  struct Case {
+    const char* name;
+    WindowRules rules;
+    os::Rect placed;
+    // What the log says between finding the window and placing it, the placement's line last.
+    std::vector<std::string> placementLines;
+    size_t fitLines;  // in the whole log: once per window at most
+  };
+  const std::vector<Case> cases = {
+      {"missing monitor, larger than the primary",
+       {"", 3, 2000, 100, 2560, 1440},
+       {0, 0, 1366, 768},
+       {"[WorkspaceManager] Async Hook: Monitor 3 not found. Falling back to Monitor 1 (Offset: "
+        "0,0)",
+        "[WorkspaceManager] Async Hook: Window rule reaches past Monitor 1 (1366x768 at 0,0); "
+        "placing the window at 0,0 with size 1366x768 instead of 2000,100 with size 2560x1440",
+        "[WorkspaceManager] Async Hook Success: Initial snap for HWND 9 (X: 0, Y: 0, W: 1366, H: "
+        "768)"},
+       1},
+      {"fits on the primary",
+       {"", 1, 100, 100, 960, 600},
+       {100, 100, 1060, 700},
+       {"[WorkspaceManager] Async Hook: Target Monitor 1 found (Resolution: 1366x768, Offset: "
+        "0,0)",
+        "[WorkspaceManager] Async Hook Success: Initial snap for HWND 9 (X: 100, Y: 100, W: 960, "
+        "H: 600)"},
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CaseRun r;
+    auto& [local, m, lines] = r;
+    local.desktop.setMonitors({{0, 0, 1366, 768, true}});
+    local.desktop.addWindow(FakeWindow{.handle = 9, .title = "Wide", .pid = 3});
+    // Moves itself away once it has been seen in place, so a put-back is placed too.
+    local.desktop.moveWindowAt(1500ms, 9, {5, 5, 405, 305});
+    pollAndAlignWindow(m.run(), Cancellation(), 3, c.rules);
+    m.waitForTasks();
+
+    auto calls = local.desktop.advanceCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].outer, c.placed);
+    // The first placement, the two re-placements and the put-back.
+    auto placements = local.desktop.placements();
+    EXPECT_EQ(placements.size(), 4u);
+    for (const auto& p : placements)
+      EXPECT_EQ(os::Rect::atCorner(p.x, p.y, p.width, p.height), c.placed);
+    EXPECT_EQ(lines.count("Put back HWND 9"), 1u);
+
+    auto logged = lines.lines();
+    ASSERT_GE(logged.size(), 2 + c.placementLines.size());
+    EXPECT_EQ(
+        std::vector<std::string>(logged.begin() + 2, logged.begin() + 2 + c.placementLines.size()),
+        c.placementLines);
+    EXPECT_EQ(lines.count("reaches past"), c.fitLines);
   }
 }
 
