@@ -185,10 +185,11 @@ AdvanceNotice tellPlacementInAdvance(const StepRun& run, os::ProcessId owner,
   return {std::move(target), outcome};
 }
 
+// Sizes compared in 64 bits: a rectangle at the edge of the coordinates must not overflow.
 bool isAt(const os::Rect& r, const Placement& p) {
   return r.Left == p.outer.x && r.Top == p.outer.y &&
-         std::abs(r.Right - r.Left - p.outer.width) <= sizeSlack &&
-         std::abs(r.Bottom - r.Top - p.outer.height) <= sizeSlack;
+         std::abs(int64_t{r.width()} - p.outer.width) <= sizeSlack &&
+         std::abs(int64_t{r.height()} - p.outer.height) <= sizeSlack;
 }
 
 // The first placement; a window the desktop has already put in place (told in advance) is left
