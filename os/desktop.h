@@ -143,6 +143,15 @@ class Desktop {
   // them and, where it cannot place every window (XWayland in a Wayland session), what it
   // cannot and what the user can do; "" when there is nothing to tell.
   virtual std::string placementLimits() { return {}; }
+  // Whether the desktop can turn on, at the user's request, the piece that would let the
+  // session's own compositor place every window (in GNOME without the program's extension:
+  // the extension). Only then does enablePlacementExtension do anything.
+  virtual bool offersPlacementExtension() { return false; }
+  // Turns that piece on; the program places through it from the next session on, since its
+  // desktop is chosen at start. An error says why it could not, as the system answered.
+  virtual Result<void> enablePlacementExtension() {
+    return fail("turning on an extension is not needed on this desktop");
+  }
 };
 
 // The monitors ordered primary first, then by ascending left edge (stable), numbered from 1.

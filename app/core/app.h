@@ -22,6 +22,7 @@
 #include "app/services/framework.h"
 #include "app/services/hotkey_manager.h"
 #include "app/services/locale_resolver.h"
+#include "app/services/placement_limits.h"
 #include "app/services/sign_in_start.h"
 #include "app/services/system_stats.h"
 #include "app/services/templates.h"
@@ -88,6 +89,10 @@ class App {
   std::shared_ptr<const Workspace> GetActiveWorkspace() { return manager_.ActiveWorkspace(); }
   Result<std::vector<os::CapturedWindow>> CaptureCurrentLayout();
   Result<std::vector<os::Monitor>> GetMonitors() { return os::GetMonitors(platform_.desktop); }
+  // The desktop's start line on what it cannot place, and whether it offers to turn on the
+  // extension that would let it; EnableDesktopExtension turns it on, or says why it could not.
+  PlacementLimits GetPlacementLimits() { return placementLimitsOf(platform_.desktop); }
+  Result<void> EnableDesktopExtension() { return platform_.desktop.enablePlacementExtension(); }
 
   SystemStats GetSystemStats() { return stats_.GetSystemStats(); }
 

@@ -29,6 +29,9 @@ constexpr OperationRow operationRows[] = {
     {"GetActiveWorkspace",      bindOperation<&App::GetActiveWorkspace>},
     {"CaptureCurrentLayout",    bindOperation<&App::CaptureCurrentLayout>},
     {"GetMonitors",             bindOperation<&App::GetMonitors>},
+    // What the desktop cannot place, and the extension that would let it.
+    {"GetPlacementLimits",      bindOperation<&App::GetPlacementLimits>},
+    {"EnableDesktopExtension",  bindOperation<&App::EnableDesktopExtension>},
     // Configuration.
     {"GetSettings",             bindOperation<&App::GetSettings>},
     {"SaveSettings",            bindOperation<&App::SaveSettings>},

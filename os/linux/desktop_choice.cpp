@@ -33,13 +33,16 @@ ChosenDesktop chooseDesktop(const std::function<const char*(const char*)>& getEn
   }
   // X11 through $DISPLAY; in a Wayland session that is XWayland, which reaches only the windows
   // of X11 programs, and the desktop's placement notice says so at start (in GNOME with the
-  // steps that bring the extension in).
-  std::string notice = x11PlacementNotice(getEnvironment);
+  // steps that bring the extension in, and the offer to enable it).
+  SessionLimits limits{x11PlacementNotice(getEnvironment), {}};
   if (isWaylandSession(getEnvironment) && bus && *bus && gnome::shellRunsWithoutExtension(bus)) {
     const char* display = getEnvironment("DISPLAY");
-    notice = gnome::missingExtensionNotice(display ? display : "");
+    limits.notice = gnome::missingExtensionNotice(display ? display : "");
+    limits.enableExtension = [address = std::string(bus)] {
+      return gnome::enableExtension(address);
+    };
   }
-  return {std::make_unique<LinuxDesktop>(std::string(), std::move(notice)),
+  return {std::make_unique<LinuxDesktop>(std::string(), std::move(limits)),
           std::make_unique<X11HotkeyFacility>()};
 }
 

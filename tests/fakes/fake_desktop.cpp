@@ -121,6 +121,15 @@ void FakeDesktop::arrangeInAdvance() {
   std::lock_guard lock(mu_);
   arrangesInAdvance_ = true;
 }
+void FakeDesktop::setPlacementLimits(std::string text) {
+  std::lock_guard lock(mu_);
+  placementLimits_ = std::move(text);
+}
+void FakeDesktop::offerPlacementExtension(std::optional<std::string> refusal) {
+  std::lock_guard lock(mu_);
+  offersExtension_ = true;
+  extensionRefusal_ = std::move(refusal);
+}
 
 std::vector<Placement> FakeDesktop::placements() const {
   std::lock_guard lock(mu_);
@@ -145,6 +154,10 @@ int FakeDesktop::displayRestores() const {
 int FakeDesktop::enumerations() const {
   std::lock_guard lock(mu_);
   return enumerations_;
+}
+int FakeDesktop::extensionEnables() const {
+  std::lock_guard lock(mu_);
+  return extensionEnables_;
 }
 
 const FakeWindow* FakeDesktop::find(os::WindowHandle window) const {
@@ -252,6 +265,24 @@ Result<void> FakeDesktop::switchVirtualDesktop(int64_t target) {
 Result<void> FakeDesktop::usePhysicalPixels() {
   std::lock_guard lock(mu_);
   if (dpiError_) return fail(*dpiError_);
+  return {};
+}
+
+std::string FakeDesktop::placementLimits() {
+  std::lock_guard lock(mu_);
+  return placementLimits_;
+}
+
+bool FakeDesktop::offersPlacementExtension() {
+  std::lock_guard lock(mu_);
+  return offersExtension_;
+}
+
+Result<void> FakeDesktop::enablePlacementExtension() {
+  std::lock_guard lock(mu_);
+  if (!offersExtension_) return Desktop::enablePlacementExtension();
+  ++extensionEnables_;
+  if (extensionRefusal_) return fail(*extensionRefusal_);
   return {};
 }
 

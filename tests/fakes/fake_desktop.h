@@ -1,8 +1,8 @@
 #pragma once
 // A scripted desktop: windows that appear after a number of listings or at a time on the clock
 // (with a notice that ends a wait for window changes), windows that move themselves, monitors,
-// placement told in advance when asked to take it, and a record of every placement and
-// preparation call.
+// placement told in advance when asked to take it, the session's placement limits with an
+// extension to turn on, and a record of every placement and preparation call.
 
 #include <chrono>
 #include <map>
@@ -65,6 +65,11 @@ class FakeDesktop final : public os::Desktop {
   void failEnumeration(std::string message);
   // Answers placements told in advance as a compositor would: arranged.
   void arrangeInAdvance();
+  // The start line placementLimits gives.
+  void setPlacementLimits(std::string text);
+  // Offers to turn on the session's missing extension; enabling it fails with `refusal` when
+  // one is given.
+  void offerPlacementExtension(std::optional<std::string> refusal = std::nullopt);
 
   // Observations.
   std::vector<Placement> placements() const;
@@ -76,6 +81,8 @@ class FakeDesktop final : public os::Desktop {
   int enumerations() const;
   // Waits for window changes that ended early because of a notice.
   int noticedWaits() const;
+  // Calls that asked an offered extension to be enabled.
+  int extensionEnables() const;
 
   // os::Desktop
   Result<std::vector<os::ListedWindow>> listWindows(os::WindowListing listing) override;
@@ -98,6 +105,9 @@ class FakeDesktop final : public os::Desktop {
   Result<void> restoreDisplaySettings() override;
   Result<void> switchVirtualDesktop(int64_t target) override;
   Result<void> usePhysicalPixels() override;
+  std::string placementLimits() override;
+  bool offersPlacementExtension() override;
+  Result<void> enablePlacementExtension() override;
 
  private:
   const FakeWindow* find(os::WindowHandle window) const;
@@ -132,6 +142,10 @@ class FakeDesktop final : public os::Desktop {
   std::vector<ScheduledChange> scheduled_;
   uint64_t changes_ = 0;
   int noticedWaits_ = 0;
+  std::string placementLimits_;
+  bool offersExtension_ = false;
+  std::optional<std::string> extensionRefusal_;
+  int extensionEnables_ = 0;
 };
 
 }  // namespace vh::testing

@@ -1,7 +1,8 @@
 // GNOME Shell without the program's extension, and the extension coming back: the extension is
-// disabled and enabled again through the Shell's own interface, as the user or a locked screen
-// would. Without it the program falls back to X11 and its start line gives the steps; a desktop
-// that was connected fails clearly meanwhile, then reconnects and gives its placements again.
+// disabled through the Shell's own interface, as the user or a locked screen would, and enabled
+// again by the X11 desktop the program falls back to, as the Settings pane's button asks it.
+// Without it the start line gives the steps; a desktop that was connected fails clearly
+// meanwhile, then reconnects and gives its placements again.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ using kwintest::waitUntil;
 // The Shell's switch for one extension; true when the Shell did it.
 bool switchExtension(kwin::KWinBus& bus, const char* method) {
   auto done =
-      bus.call(gnome::shellBusName, "/org/gnome/Shell", "org.gnome.Shell.Extensions", method,
+      bus.call(gnome::shellBusName, gnome::shellPath, gnome::shellExtensionsInterface, method,
                g_variant_new("(s)", gnome::extensionUuid), G_VARIANT_TYPE("(b)"), 5000);
   if (!done) {
     ADD_FAILURE() << done.error().message();
@@ -57,7 +58,9 @@ TEST(GnomeWithoutTheExtension, TheStartLineGivesTheStepsAndTheExtensionsReturnIs
             std::string::npos)
       << listed.error().message();
 
-  ASSERT_TRUE(switchExtension(**bus, "EnableExtension"));
+  ASSERT_TRUE(chosen.desktop->offersPlacementExtension());
+  auto enabled = chosen.desktop->enablePlacementExtension();
+  ASSERT_TRUE(enabled) << enabled.error().message();
   ASSERT_TRUE(waitUntil([&] { return desktop.reconnections() == 1; }));
 
   LinuxProcesses processes;
@@ -75,6 +78,19 @@ TEST(GnomeWithoutTheExtension, TheStartLineGivesTheStepsAndTheExtensionsReturnIs
   }));
   ASSERT_TRUE((*started)->terminate());
   (void)(*started)->wait();
+}
+
+// A bus without GNOME Shell (the layer's private system bus): the bus's own error, name and
+// message, comes back as it is.
+TEST(GnomeWithoutTheExtension, EnablingWithoutTheShellGivesTheBusError) {
+  const char* systemBus = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+  ASSERT_TRUE(systemBus && *systemBus);
+  auto enabled = gnome::enableExtension(systemBus);
+  ASSERT_FALSE(enabled);
+  EXPECT_EQ(enabled.error().message(),
+            "org.gnome.Shell did not answer org.gnome.Shell.Extensions.EnableExtension: "
+            "GDBus.Error:org.freedesktop.DBus.Error.NameHasNoOwner: Name \"org.gnome.Shell\" "
+            "does not exist");
 }
 
 }  // namespace

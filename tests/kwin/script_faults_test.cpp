@@ -21,6 +21,15 @@ TEST(KWinFaults, ASessionBusThatCannotBeReachedIsAClearError) {
       << desktop.error().message();
 }
 
+// A connection dropped as soon as it is made still ends (its thread may not have entered its
+// loop yet when told to stop): the desktop choice and enabling GNOME's extension do just that.
+TEST(KWinFaults, AConnectionDroppedAtOnceEnds) {
+  for (int i = 0; i < 200; ++i) {
+    auto bus = kwin::KWinBus::connect(sessionBus());
+    ASSERT_TRUE(bus) << bus.error().message();
+  }
+}
+
 TEST(KWinFaults, AScriptThatSendsNothingOrNonsenseFailsWithinItsLimit) {
   auto bus = kwin::KWinBus::connect(sessionBus());
   ASSERT_TRUE(bus) << bus.error().message();

@@ -11,6 +11,8 @@ export const BOUND_OPERATIONS = {
   createLauncher: 'CreateLauncher',
   captureCurrentLayout: 'CaptureCurrentLayout',
   getMonitors: 'GetMonitors',
+  getPlacementLimits: 'GetPlacementLimits',
+  enableDesktopExtension: 'EnableDesktopExtension',
   getTemplates: 'GetTemplates',
   installTemplate: 'InstallTemplate',
   getSettings: 'GetSettings',

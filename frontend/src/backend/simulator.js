@@ -154,6 +154,11 @@ export function createSimulator(emit = () => {}) {
     teardownActiveWorkspace: async () => teardown(),
     getActiveWorkspace: async () => (activeContext ? structuredClone(activeContext) : null),
     getMonitors: async () => structuredClone(SAMPLE_MONITORS),
+    // A desktop that places every window: nothing to tell, nothing to turn on.
+    getPlacementLimits: async () => ({ text: '', can_enable_extension: false }),
+    enableDesktopExtension: async () => {
+      throw new Error('turning on an extension is not needed on this desktop');
+    },
     getSystemStats: async () => ({
       cpu_load: randomInt(15, 39),
       memory_load: 48,

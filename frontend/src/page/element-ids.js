@@ -11,6 +11,7 @@ export const PAGE_ELEMENT_IDS = [
   'btn-template-modal-download', 'btn-template-modal-close',
   'settings-version', 'settings-build', 'settings-storage-folder', 'settings-auto-start-docker', 'settings-auto-start-app', 'settings-notifications',
   'settings-language-selector', 'btn-export-contexts', 'btn-import-contexts',
+  'settings-placement-card', 'settings-placement-text', 'btn-enable-extension', 'settings-placement-outcome',
   'cpu-percent-text', 'cpu-progress-bar', 'mem-percent-text', 'mem-progress-bar', 'mem-details-text',
   'net-down-text', 'net-down-bar', 'net-up-text', 'net-up-bar',
   'indicator-dot', 'indicator-text', 'sidebar-active-ws', 'docker-indicator-dot', 'docker-indicator-text',

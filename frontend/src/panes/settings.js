@@ -1,4 +1,5 @@
-// The Settings pane: loading the settings record, the auto-start switches, backup and version.
+// The Settings pane: loading the settings record, the auto-start switches, backup, version and
+// the card on window placement.
 import { byId } from '../lib/dom.js';
 import { translate } from '../lib/i18n.js';
 import { backend } from '../backend/facade.js';
@@ -7,6 +8,7 @@ import { defaultSettings, state } from '../page/state.js';
 import { setModeLabel } from './view-mode.js';
 import { renderRules } from './automation.js';
 import { loadContexts } from './contexts.js';
+import { loadPlacementLimits, wirePlacementLimits } from './placement-limits.js';
 
 
 function setChecked(id, on) {
@@ -28,6 +30,7 @@ function fillControls(settings) {
 // `afterSettings` replaces the rule rows' render at start-up, where the rows wait for the
 // context list as well.
 export async function loadSettings({ afterSettings = renderRules } = {}) {
+  loadPlacementLimits();
   let settings;
   try {
     settings = (await backend.getSettings()) ?? defaultSettings();
@@ -116,4 +119,5 @@ export function wireSettings() {
   byId('settings-notifications')?.addEventListener('change', onNotificationsSwitch);
   byId('btn-export-contexts')?.addEventListener('click', onExport);
   byId('btn-import-contexts')?.addEventListener('click', onImport);
+  wirePlacementLimits();
 }

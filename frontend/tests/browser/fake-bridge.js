@@ -2,8 +2,18 @@
 // answers the bound operations from fixed data, records every call in window.__calls and lets
 // a test emit host events through window.__emit.
 // Options: the locale, contexts and templates it reports, a view mode in its settings,
-// holdSettings, and what GetAppInfo adds to its version and build.
-export function fakeBridge({ locale = 'en', contexts = [], templates = [], holdSettings = false, viewMode = '', appInfo = {} } = {}) {
+// holdSettings, what GetAppInfo adds to its version and build, the desktop's placement limits,
+// and the answers to enabling its extension in turn (an error text refuses; null enables).
+export function fakeBridge({
+  locale = 'en',
+  contexts = [],
+  templates = [],
+  holdSettings = false,
+  viewMode = '',
+  appInfo = {},
+  placementLimits = null,
+  extensionAnswers = [],
+} = {}) {
   return `(() => {
     const handlers = {};
     const contexts = ${JSON.stringify(contexts)};
@@ -12,6 +22,7 @@ export function fakeBridge({ locale = 'en', contexts = [], templates = [], holdS
     // With holdSettings the settings answer waits until the test calls window.__releaseSettings().
     const settingsReleased = new Promise((resolve) => { window.__releaseSettings = resolve; });
     if (!${holdSettings}) window.__releaseSettings();
+    const extensionAnswers = ${JSON.stringify(extensionAnswers)};
     const answers = {
       GetWorkspaces: () => contexts,
       GetActiveWorkspace: () => null,
@@ -27,6 +38,12 @@ export function fakeBridge({ locale = 'en', contexts = [], templates = [], holdS
       GetBattleNetClientIcon: () => { throw new Error('no launcher'); },
       GetDefaultIcon: () => '',
       GetTemplates: () => ${JSON.stringify(templates)},
+      GetPlacementLimits: () => (${JSON.stringify(placementLimits)}),
+      EnableDesktopExtension: () => {
+        const refusal = extensionAnswers.shift();
+        if (refusal) throw new Error(refusal);
+        return null;
+      },
     };
     window.__calls = [];
     const App = new Proxy({}, {

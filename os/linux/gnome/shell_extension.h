@@ -25,6 +25,9 @@ inline constexpr const char* extensionPath = "/org/vornhall/ShellExtension";
 inline constexpr const char* extensionInterface = "org.vornhall.ShellExtension1";
 // GNOME Shell's own name, which tells a GNOME session whether or not the extension runs.
 inline constexpr const char* shellBusName = "org.gnome.Shell";
+// The Shell's own interface for extensions (EnableExtension, DisableExtension, ...).
+inline constexpr const char* shellPath = "/org/gnome/Shell";
+inline constexpr const char* shellExtensionsInterface = "org.gnome.Shell.Extensions";
 
 // The extension's refusal of a combination that is held.
 inline constexpr std::string_view alreadyTaken =

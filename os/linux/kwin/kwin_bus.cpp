@@ -83,7 +83,20 @@ Result<std::unique_ptr<KWinBus>> KWinBus::connect(const std::string& address) {
 
 KWinBus::~KWinBus() {
   if (connection_ && registration_) g_dbus_connection_unregister_object(connection_, registration_);
-  if (loop_) g_main_loop_quit(loop_);
+  // Quit from inside the loop: a quit asked before the thread has entered g_main_loop_run is
+  // lost (the run starts afresh), and a connection dropped right after connect would never end.
+  if (loop_) {
+    GSource* quit = g_idle_source_new();
+    g_source_set_callback(
+        quit,
+        [](gpointer loop) -> gboolean {
+          g_main_loop_quit(static_cast<GMainLoop*>(loop));
+          return G_SOURCE_REMOVE;
+        },
+        loop_, nullptr);
+    g_source_attach(quit, context_);
+    g_source_unref(quit);
+  }
   if (thread_.joinable()) thread_.join();
   if (connection_) {
     g_dbus_connection_close_sync(connection_, nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,13 +21,21 @@ class WindowChangeListener;
 struct FrameExtents;
 }  // namespace x11
 
+// What the session does not let the X11 desktop place (XWayland in a Wayland session), and
+// what can be turned on so that the session's compositor places every window.
+struct SessionLimits {
+  // The start line (placementLimits); "" when the desktop places every window.
+  std::string notice;
+  // Turns on the compositor's missing piece (GNOME Shell's extension for the program); empty
+  // when there is none to turn on.
+  std::function<Result<void>()> enableExtension;
+};
+
 class LinuxDesktop final : public Desktop {
  public:
-  // `displayName` empty: $DISPLAY. `placementLimits`: what the session does not let this
-  // desktop place (XWayland in a Wayland session), "" when it places every window.
-  // `placeBeforeMapping` false: launched windows are found and placed once shown, as before
-  // (the benchmarks compare both).
-  explicit LinuxDesktop(std::string displayName = {}, std::string placementLimits = {},
+  // `displayName` empty: $DISPLAY. `placeBeforeMapping` false: launched windows are found and
+  // placed once shown, as before (the benchmarks compare both).
+  explicit LinuxDesktop(std::string displayName = {}, SessionLimits limits = {},
                         bool placeBeforeMapping = true);
   ~LinuxDesktop() override;
 
@@ -57,7 +66,9 @@ class LinuxDesktop final : public Desktop {
   Result<void> restoreDisplaySettings() override;
   Result<void> switchVirtualDesktop(int64_t target) override;
   Result<void> usePhysicalPixels() override;
-  std::string placementLimits() override { return placementLimits_; }
+  std::string placementLimits() override { return limits_.notice; }
+  bool offersPlacementExtension() override { return bool(limits_.enableExtension); }
+  Result<void> enablePlacementExtension() override;
 
  private:
   // The calling thread's connection, or null when the server cannot be reached.
@@ -71,7 +82,7 @@ class LinuxDesktop final : public Desktop {
   Result<x11::FrameExtents> awaitFrame(Display* d, Window window);
 
   std::string displayName_;
-  std::string placementLimits_;
+  SessionLimits limits_;
   bool placesBeforeMapping_;
   std::once_flag listenerStarted_;
   std::unique_ptr<x11::WindowChangeListener> listener_;

@@ -1,5 +1,5 @@
-// The rest of the desktop: processes, foreground, monitors, virtual desktops, and the display
-// services that have nothing to do on X11.
+// The rest of the desktop: processes, foreground, monitors, virtual desktops, the display
+// services that have nothing to do on X11, and turning on what the session's compositor lacks.
 
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
@@ -78,6 +78,11 @@ Result<void> LinuxDesktop::switchVirtualDesktop(int64_t target) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return failf("the window manager did not switch to desktop {}", wanted + 1);
+}
+
+Result<void> LinuxDesktop::enablePlacementExtension() {
+  if (!limits_.enableExtension) return Desktop::enablePlacementExtension();
+  return limits_.enableExtension();
 }
 
 }  // namespace vh::os

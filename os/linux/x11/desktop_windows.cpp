@@ -112,10 +112,9 @@ bool complete(const Reading& r, const WindowRequests& asked, ListedWindow& windo
 
 }  // namespace
 
-LinuxDesktop::LinuxDesktop(std::string displayName, std::string placementLimits,
-                           bool placeBeforeMapping)
+LinuxDesktop::LinuxDesktop(std::string displayName, SessionLimits limits, bool placeBeforeMapping)
     : displayName_(std::move(displayName)),
-      placementLimits_(std::move(placementLimits)),
+      limits_(std::move(limits)),
       placesBeforeMapping_(placeBeforeMapping) {}
 
 LinuxDesktop::~LinuxDesktop() = default;

@@ -2,6 +2,7 @@
 // table as the page drives them.
 
 #include <filesystem>
+#include <optional>
 
 #include "tests/unit/app/core/app_fixture.h"
 
@@ -119,6 +120,52 @@ TEST_F(ServiceOperationsTest, DockerInformationAndBrowserOperations) {
   EXPECT_EQ(framework.openedURLs(), std::vector<std::string>{"https://example.com/manual"});
   EXPECT_EQ(callError("OpenURL", args(5)),
             "OpenURL: argument 1: json: cannot unmarshal number 5 into value of type string");
+}
+
+// The Settings pane reads the console's start line and whether the desktop offers to turn on its
+// extension; enabling answers null, or the desktop's error word for word, and a desktop that
+// offers nothing is never asked.
+TEST(PlacementLimitsOperations, TheStartLineTheOfferAndTheOutcomeOfEnabling) {
+  const std::string xwayland = "only X11 (XWayland) windows can be placed";
+  const std::string refusal = "GNOME Shell did not enable the extension: it is not installed";
+  struct Case {
+    const char* name;
+    std::string limits;
+    bool offered;
+    std::optional<std::string> refusal;
+    std::string enableError;  // "": enabled
+  };
+  const Case cases[] = {
+      {"a desktop that places every window", "", false, std::nullopt,
+       "turning on an extension is not needed on this desktop"},
+      {"XWayland with nothing to turn on", xwayland, false, std::nullopt,
+       "turning on an extension is not needed on this desktop"},
+      {"an extension that turns on", xwayland, true, std::nullopt, ""},
+      {"an extension the desktop refuses", xwayland, true, refusal, refusal},
+  };
+  testing::TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakePlatform fakes;
+    fakes.desktop.setPlacementLimits(c.limits);
+    if (c.offered) fakes.desktop.offerPlacementExtension(c.refusal);
+    App app(fakes.platform(), ConfigPaths(folder.path() / c.name));
+    auto operations = app.operations();
+
+    auto limits = operations.at("GetPlacementLimits")(args());
+    ASSERT_TRUE(limits) << limits.error().message();
+    json::Value expected = json::Value::object();
+    expected["text"] = c.limits;
+    expected["can_enable_extension"] = c.offered;
+    EXPECT_EQ(*limits, expected);
+
+    auto enabled = operations.at("EnableDesktopExtension")(args());
+    if (c.enableError.empty())
+      EXPECT_EQ(enabled.value_or("<failed>"), nullptr);
+    else
+      EXPECT_EQ(enabled ? "<enabled>" : enabled.error().message(), c.enableError);
+    EXPECT_EQ(fakes.desktop.extensionEnables(), c.offered ? 1 : 0);
+  }
 }
 
 TEST_F(ServiceOperationsTest, StartupWithDockerAutoStartOffOnlySyncsTheSignInEntry) {

@@ -64,6 +64,9 @@ TEST(DesktopChoice, SwayWhenItsSocketAnswersOtherwiseX11WithTheLineOfItsSession)
       EXPECT_TRUE(dynamic_cast<X11HotkeyFacility*>(hotkeys.get()));
       EXPECT_EQ(desktop->placementLimits(), x11PlacementNotice(getEnvironment));
     }
+    // Only GNOME Shell without the program's extension has something to turn on.
+    EXPECT_FALSE(desktop->offersPlacementExtension());
+    EXPECT_FALSE(desktop->enablePlacementExtension());
   }
 }
 
