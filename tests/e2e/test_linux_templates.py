@@ -41,10 +41,10 @@ def fitted_onto(monitor, rules):
 WAYLAND_LINE = ("[SYSTEM] Wayland session: windows are placed through X11 (XWayland), so only X11 "
                 "(XWayland) windows can be placed; windows of native Wayland programs stay where "
                 "the compositor puts them. To have a native Wayland program's window placed, run "
-                "Vornhall in sway or KDE Plasma, start the program under XWayland "
-                "(GDK_BACKEND=x11 for GTK, QT_QPA_PLATFORM=xcb for Qt, --ozone-platform=x11 for "
-                "Electron), or log in to an X11 session. Launching, health checks and teardown "
-                "work for every program.")
+                "Vornhall in sway, KDE Plasma or GNOME with Vornhall's Shell extension enabled, "
+                "start the program under XWayland (GDK_BACKEND=x11 for GTK, QT_QPA_PLATFORM=xcb "
+                "for Qt, --ozone-platform=x11 for Electron), or log in to an X11 session. "
+                "Launching, health checks and teardown work for every program.")
 
 # A window opens small in a corner, so every placement shows.
 def window_command(title):
