@@ -22,8 +22,6 @@ namespace {
 
 using namespace vh::swaytest;
 
-constexpr size_t windowsPerWorkspace = 10;
-
 ChildProcess server;
 std::vector<ChildProcess> windows;
 
@@ -31,15 +29,9 @@ std::vector<ChildProcess> windows;
 void ensureWindows(size_t count) {
   while (windows.size() > count) windows.pop_back();
   while (windows.size() < count) {
-    // Ten windows to a workspace: a hundred tiled on one output leaves each a few pixels wide,
-    // and headless sway 1.7 then fails on their damage rectangles and drops its clients.
-    if (windows.size() % windowsPerWorkspace == 0)
-      swayCommand("workspace number " + std::to_string(windows.size() / windowsPerWorkspace + 1));
     std::string title =
         windows.empty() ? "needle window" : "bench window " + std::to_string(windows.size());
     windows.push_back(ChildProcess({"footclient", "-T", title, "sleep", "3600"}));
-    // The next one may open on another workspace only once this one is mapped on its own.
-    waitUntil([&] { return treeWindows().size() == windows.size(); }, std::chrono::seconds(10));
   }
   waitUntil([&] { return treeWindows().size() == count; }, std::chrono::seconds(60));
 }
