@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "engine/window_arrangement.h"
 #include "engine/window_fit.h"
 
 namespace vh {
@@ -303,7 +304,8 @@ void pollAndAlignWindow(const StepRun& run, const Cancellation& cancellation, in
     run.log.logf("Async Hook Success: Initial snap for HWND {} (X: {}, Y: {}, W: {}, H: {})",
                  window, p.outer.x, p.outer.y, p.outer.width, p.outer.height);
 
-  run.startTask([run, p] { PlacementHold(run, p).run(); });
+  arrangeWindow(run, window, rules);
+  if (keepsNormalState(rules)) run.startTask([run, p] { PlacementHold(run, p).run(); });
 }
 
 void startWindowAlignment(const StepRun& run, int64_t pid, const WindowRules& rules) {

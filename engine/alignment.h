@@ -5,7 +5,8 @@
 // monitor (the primary one when that is not attached), then places it twice more so it sticks
 // and puts it back when it moves itself away in the first seconds. A rule's rectangle that
 // reaches past its monitor is fitted onto it (engine/window_fit.h) once per window, and that
-// one rectangle is told in advance, placed and held.
+// one rectangle is told in advance, placed and held. What the rule asks beyond the rectangle
+// (desktop, on top, minimised, maximised) follows the first placement (engine/window_arrangement.h).
 // It uses the step's StepRun: the platform's desktop, processes and clock, the log, filing,
 // tasks and the manager's lifetime.
 

@@ -67,6 +67,11 @@ enum class AdvancePlacement {
   arranged,
 };
 
+// The answer of a desktop that offers no public way to do what was asked.
+inline Result<void> notSupportedHere() {
+  return fail("not supported on this platform");
+}
+
 class Desktop {
  public:
   virtual ~Desktop() = default;
@@ -83,6 +88,20 @@ class Desktop {
   // Brings the window back from minimised, maximised or another virtual desktop, so that a
   // placement right after it holds; the outcome is not reported.
   virtual void restore(WindowHandle window) = 0;
+
+  // What a window rule asks of a placed window beyond its rectangle. A desktop that offers no
+  // public way answers an error (notSupportedHere()); the window keeps its place either way.
+  // Puts the window on the numbered virtual desktop (1 for the first).
+  virtual Result<void> moveToVirtualDesktop(WindowHandle /*window*/, int64_t /*number*/) {
+    return notSupportedHere();
+  }
+  // Shows the window on every virtual desktop.
+  virtual Result<void> showOnAllDesktops(WindowHandle /*window*/) { return notSupportedHere(); }
+  // Keeps the window above the others that are not kept above.
+  virtual Result<void> keepAbove(WindowHandle /*window*/) { return notSupportedHere(); }
+  virtual Result<void> minimise(WindowHandle /*window*/) { return notSupportedHere(); }
+  // Maximises the window on the monitor it stands on.
+  virtual Result<void> maximise(WindowHandle /*window*/) { return notSupportedHere(); }
 
   // Placement told in advance, called where a launch's window search begins: the window this
   // launch brings up should stand at `outer`. A desktop that can place a window before it is

@@ -12,6 +12,20 @@ std::string itemPath(std::string_view list, size_t index, std::string_view field
   return fmt::format("{}[{}].{}", list, index, field);
 }
 
+bool isWindowState(std::string_view state) {
+  return state.empty() || state == window_states::Normal || state == window_states::Minimised ||
+         state == window_states::Maximised;
+}
+
+template <class Problem>
+void windowRuleProblems(const WindowRules& rules, size_t step, Problem& problem) {
+  std::string rulesPath = itemPath("launch_sequence", step, "window_rules");
+  if (rules.VirtualDesktop < 0)
+    problem(rulesPath + ".virtual_desktop", "window rule virtual_desktop cannot be negative");
+  if (!isWindowState(rules.State))
+    problem(rulesPath + ".state", "window rule state must be normal, minimised or maximised");
+}
+
 }  // namespace
 
 std::vector<DocumentProblem> validationProblems(const Workspace& workspace) {
@@ -32,6 +46,7 @@ std::vector<DocumentProblem> validationProblems(const Workspace& workspace) {
     if (step.Executable.empty() && step.Type != step_types::URL)
       problem(itemPath("launch_sequence", i, "executable"),
               "launch step executable cannot be empty");
+    if (step.WindowRules) windowRuleProblems(*step.WindowRules, i, problem);
   }
   for (size_t i = 0; i < workspace.TeardownSequence.size(); ++i) {
     const TeardownStep& rule = workspace.TeardownSequence[i];

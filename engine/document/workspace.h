@@ -38,6 +38,12 @@ inline constexpr std::string_view Command = "command";
 inline constexpr std::string_view KillProcess = "kill_process";
 }  // namespace teardown_types
 
+namespace window_states {
+inline constexpr std::string_view Normal = "normal";
+inline constexpr std::string_view Minimised = "minimised";
+inline constexpr std::string_view Maximised = "maximised";
+}  // namespace window_states
+
 struct WindowRules {
   std::string TitleMatch;
   int64_t Monitor = 0;
@@ -45,6 +51,12 @@ struct WindowRules {
   int32_t Y = 0;
   int32_t Width = 0;
   int32_t Height = 0;
+  // What the window becomes once placed. Each is left out of the stored form at its default,
+  // which leaves the window as the desktop shows it, so a document without them reads as before.
+  int64_t VirtualDesktop = 0;  // 1 for the first desktop; 0 leaves the window where it opens
+  std::string State = {};      // a window_states word; empty means normal
+  bool AllDesktops = false;
+  bool AlwaysOnTop = false;
   bool operator==(const WindowRules&) const = default;
 };
 

@@ -15,7 +15,9 @@ Result<void> readFields(const V& value, WindowRules& out, const std::string& pat
       value, path,
       {json::field<V>("title_match", out.TitleMatch), json::field<V>("monitor", out.Monitor),
        json::field<V>("x", out.X), json::field<V>("y", out.Y), json::field<V>("width", out.Width),
-       json::field<V>("height", out.Height)});
+       json::field<V>("height", out.Height), json::field<V>("virtual_desktop", out.VirtualDesktop),
+       json::field<V>("state", out.State), json::field<V>("all_desktops", out.AllDesktops),
+       json::field<V>("always_on_top", out.AlwaysOnTop)});
 }
 
 template <class V>
@@ -116,6 +118,22 @@ void write(json::Writer& out, const WindowRules& rules) {
   out.integer(rules.Width);
   out.key("height");
   out.integer(rules.Height);
+  if (rules.VirtualDesktop != 0) {
+    out.key("virtual_desktop");
+    out.integer(rules.VirtualDesktop);
+  }
+  if (!rules.State.empty()) {
+    out.key("state");
+    out.string(rules.State);
+  }
+  if (rules.AllDesktops) {
+    out.key("all_desktops");
+    out.boolean(true);
+  }
+  if (rules.AlwaysOnTop) {
+    out.key("always_on_top");
+    out.boolean(true);
+  }
   out.endObject();
 }
 

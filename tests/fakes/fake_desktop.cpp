@@ -1,5 +1,7 @@
 #include "tests/fakes/fake_desktop.h"
 
+#include <fmt/format.h>
+
 namespace vh::testing {
 
 void FakeDesktop::addWindow(FakeWindow window) {
@@ -139,6 +141,14 @@ std::vector<os::WindowHandle> FakeDesktop::restoredWindows() const {
   std::lock_guard lock(mu_);
   return restoredWindows_;
 }
+std::vector<std::string> FakeDesktop::arrangements() const {
+  std::lock_guard lock(mu_);
+  return arrangements_;
+}
+void FakeDesktop::refuseArrangements() {
+  std::lock_guard lock(mu_);
+  refusesArrangements_ = true;
+}
 std::vector<AdvanceCall> FakeDesktop::advanceCalls() const {
   std::lock_guard lock(mu_);
   return advanceCalls_;
@@ -212,6 +222,28 @@ Result<void> FakeDesktop::place(os::WindowHandle window, const os::Rect& outer) 
 void FakeDesktop::restore(os::WindowHandle window) {
   std::lock_guard lock(mu_);
   restoredWindows_.push_back(window);
+}
+
+Result<void> FakeDesktop::arrange(os::WindowHandle window, std::string what) {
+  std::lock_guard lock(mu_);
+  arrangements_.push_back(fmt::format("{} {}", window, what));
+  if (refusesArrangements_) return os::notSupportedHere();
+  return {};
+}
+Result<void> FakeDesktop::moveToVirtualDesktop(os::WindowHandle window, int64_t number) {
+  return arrange(window, fmt::format("desktop {}", number));
+}
+Result<void> FakeDesktop::showOnAllDesktops(os::WindowHandle window) {
+  return arrange(window, "all desktops");
+}
+Result<void> FakeDesktop::keepAbove(os::WindowHandle window) {
+  return arrange(window, "above");
+}
+Result<void> FakeDesktop::minimise(os::WindowHandle window) {
+  return arrange(window, "minimised");
+}
+Result<void> FakeDesktop::maximise(os::WindowHandle window) {
+  return arrange(window, "maximised");
 }
 
 os::AdvancePlacement FakeDesktop::placeInAdvance(const os::ExpectedWindow& window,

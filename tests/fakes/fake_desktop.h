@@ -71,8 +71,13 @@ class FakeDesktop final : public os::Desktop {
   // one is given.
   void offerPlacementExtension(std::optional<std::string> refusal = std::nullopt);
 
+  // Answers every arrangement (desktop, on top, state) as a desktop without the means does.
+  void refuseArrangements();
+
   // Observations.
   std::vector<Placement> placements() const;
+  // Arrangements asked, in order, as "<handle> <what>" ("7 desktop 2", "7 maximised").
+  std::vector<std::string> arrangements() const;
   std::vector<os::WindowHandle> restoredWindows() const;
   std::vector<AdvanceCall> advanceCalls() const;
   std::vector<int64_t> desktopSwitches() const;
@@ -90,6 +95,11 @@ class FakeDesktop final : public os::Desktop {
   Result<os::Rect> outerRectangle(os::WindowHandle window) override;
   Result<void> place(os::WindowHandle window, const os::Rect& outer) override;
   void restore(os::WindowHandle window) override;
+  Result<void> moveToVirtualDesktop(os::WindowHandle window, int64_t number) override;
+  Result<void> showOnAllDesktops(os::WindowHandle window) override;
+  Result<void> keepAbove(os::WindowHandle window) override;
+  Result<void> minimise(os::WindowHandle window) override;
+  Result<void> maximise(os::WindowHandle window) override;
   // Takes every placement told in advance, so the engine's calls are recorded.
   bool placesInAdvance() override { return true; }
   os::AdvancePlacement placeInAdvance(const os::ExpectedWindow& window,
@@ -111,6 +121,7 @@ class FakeDesktop final : public os::Desktop {
 
  private:
   const FakeWindow* find(os::WindowHandle window) const;
+  Result<void> arrange(os::WindowHandle window, std::string what);
   struct ScheduledChange {
     Clock::time_point at;
     std::optional<FakeWindow> added;
@@ -133,6 +144,8 @@ class FakeDesktop final : public os::Desktop {
   std::set<os::ProcessId> windowHosts_, ownPageProcesses_;
   std::vector<Placement> placements_;
   std::vector<os::WindowHandle> restoredWindows_;
+  std::vector<std::string> arrangements_;
+  bool refusesArrangements_ = false;
   std::vector<AdvanceCall> advanceCalls_;
   bool arrangesInAdvance_ = false;
   std::vector<int64_t> switches_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/alignment.h"
@@ -355,6 +356,82 @@ TEST_F(AlignmentTest, ARuleReachingPastItsMonitorIsFittedOntoItForEveryPlacement
         std::vector<std::string>(logged.begin() + 2, logged.begin() + 2 + c.placementLines.size()),
         c.placementLines);
     EXPECT_EQ(lines.count("reaches past"), c.fitLines);
+  }
+}
+
+TEST_F(AlignmentTest, ARuleArrangesThePlacedWindowInOrderAndHoldsOnlyANormalOne) {
+  struct Case {
+    const char* name;
+    WindowRules rules;
+    bool refused;
+    std::vector<std::string> asked;
+    std::vector<std::string> lines;
+    size_t placements;
+  };
+  auto with = [](auto change) {
+    WindowRules r = rules("editor");
+    change(r);
+    return r;
+  };
+  const Case cases[] = {
+      {"nothing beyond the rectangle", rules("editor"), false, {}, {}, 3},
+      {"every member, the state last",
+       with([](WindowRules& r) {
+         r.VirtualDesktop = 2;
+         r.AllDesktops = true;
+         r.AlwaysOnTop = true;
+         r.State = "maximised";
+       }),
+       false,
+       {"7 desktop 2", "7 all desktops", "7 above", "7 maximised"},
+       {"Async Hook: HWND 7 put on virtual desktop 2",
+        "Async Hook: HWND 7 shown on every virtual desktop", "Async Hook: HWND 7 kept on top",
+        "Async Hook: HWND 7 maximised"},
+       1},
+      {"minimised, not held",
+       with([](WindowRules& r) { r.State = "minimised"; }),
+       false,
+       {"7 minimised"},
+       {"Async Hook: HWND 7 minimised"},
+       1},
+      {"normal, held as before",
+       with([](WindowRules& r) { r.State = "normal"; }),
+       false,
+       {},
+       {},
+       3},
+      {"a desktop without the means",
+       with([](WindowRules& r) {
+         r.VirtualDesktop = 3;
+         r.AlwaysOnTop = true;
+       }),
+       true,
+       {"7 desktop 3", "7 above"},
+       {"Async Hook Error: HWND 7 could not be put on virtual desktop 3: not supported on this "
+        "platform",
+        "Async Hook Error: HWND 7 could not be kept on top: not supported on this platform"},
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CaseRun run;
+    run.fakes.desktop.addWindow(FakeWindow{.handle = 7, .title = "Editor", .pid = 4});
+    if (c.refused) run.fakes.desktop.refuseArrangements();
+    pollAndAlignWindow(run.harness.run(), Cancellation(), 0, c.rules);
+    run.harness.waitForTasks();
+    EXPECT_EQ(run.fakes.desktop.arrangements(), c.asked);
+    EXPECT_EQ(run.fakes.desktop.placements().size(), c.placements);
+    // The arrangement follows the first placement's line at once.
+    auto logged = run.lines.lines();
+    auto snap = std::find_if(logged.begin(), logged.end(), [](const std::string& line) {
+      return line.find("Initial snap") != std::string::npos;
+    });
+    ASSERT_NE(snap, logged.end());
+    std::vector<std::string> after;
+    for (auto it = snap + 1; it != logged.end() && it - snap <= static_cast<long>(c.lines.size());
+         ++it)
+      after.push_back(it->substr(std::string("[WorkspaceManager] ").size()));
+    EXPECT_EQ(after, c.lines);
   }
 }
 

@@ -201,6 +201,10 @@ TEST(WorkspaceValidateTest, FirstFailureInCheckOrder) {
       // Steps are checked in list order, each fully before the next.
       {R"({"workspace_id": "w", "name": "n", "launch_sequence": [{"step": 2, "type": "x"}, {"step": -1}]})",
        "launch step executable cannot be empty"},
+      {R"({"workspace_id": "w", "name": "n", "launch_sequence": [{"step": 1, "type": "x", "executable": "x", "window_rules": {"virtual_desktop": -1}}]})",
+       "window rule virtual_desktop cannot be negative"},
+      {R"({"workspace_id": "w", "name": "n", "launch_sequence": [{"step": 1, "type": "x", "executable": "x", "window_rules": {"state": "hidden"}}]})",
+       "window rule state must be normal, minimised or maximised"},
       {R"({"workspace_id": "w", "name": "n", "teardown_sequence": [{"type": ""}]})",
        "teardown step type cannot be empty"},
       {R"({"workspace_id": "w", "name": "n", "teardown_sequence": [{"type": "command"}]})",

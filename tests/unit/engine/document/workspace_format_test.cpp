@@ -36,15 +36,22 @@ constexpr size_t fieldCount() {
 
 // A document with every field of every record set, so that the stored form names every key.
 Workspace everyFieldSet() {
-  LaunchStep step{
-      .Step = 1,
-      .Type = "application",
-      .Executable = "x",
-      .Arguments = List<std::string>{"a"},
-      .WaitForCompletion = true,
-      .WindowRules =
-          WindowRules{.TitleMatch = "t", .Monitor = 1, .X = 1, .Y = 1, .Width = 1, .Height = 1},
-      .TimeoutSeconds = 1};
+  LaunchStep step{.Step = 1,
+                  .Type = "application",
+                  .Executable = "x",
+                  .Arguments = List<std::string>{"a"},
+                  .WaitForCompletion = true,
+                  .WindowRules = WindowRules{.TitleMatch = "t",
+                                             .Monitor = 1,
+                                             .X = 1,
+                                             .Y = 1,
+                                             .Width = 1,
+                                             .Height = 1,
+                                             .VirtualDesktop = 2,
+                                             .State = "maximised",
+                                             .AllDesktops = true,
+                                             .AlwaysOnTop = true},
+                  .TimeoutSeconds = 1};
   TeardownStep rule{.Type = "command",
                     .Executable = "x",
                     .Arguments = List<std::string>{"a"},
@@ -113,7 +120,7 @@ TEST(WorkspaceFormatTest, TheFullDocumentSetsEveryFieldOfEveryRecord) {
   // the schema.
   EXPECT_EQ(fieldCount<Workspace>(), 7u);
   EXPECT_EQ(fieldCount<LaunchStep>(), 7u);
-  EXPECT_EQ(fieldCount<WindowRules>(), 6u);
+  EXPECT_EQ(fieldCount<WindowRules>(), 10u);
   EXPECT_EQ(fieldCount<TeardownStep>(), 4u);
 }
 
