@@ -113,7 +113,7 @@ export function sampleContexts() {
           type: 'application',
           executable: 'C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe',
           arguments: ['--new-window', 'https://dribbble.com', 'https://www.behance.net'],
-          window_rules: { title_match: 'google chrome', monitor: 1, x: 0, y: 0, width: 960, height: 1080 },
+          window_rules: { title_match: 'google chrome', monitor: 1, x: 0, y: 0, width: 960, height: 1080, state: 'maximised' },
         },
         {
           step: 2,

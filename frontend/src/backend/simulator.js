@@ -49,6 +49,16 @@ function launchLine(step, pid) {
   }
 }
 
+// What the engine asks of the desktop once the window is placed, in the engine's order.
+function windowArrangement(rules) {
+  const done = [];
+  if (rules.virtual_desktop > 0) done.push(`put on virtual desktop ${rules.virtual_desktop}`);
+  if (rules.all_desktops) done.push('shown on every virtual desktop');
+  if (rules.always_on_top) done.push('kept on top');
+  if (rules.state === 'minimised' || rules.state === 'maximised') done.push(rules.state);
+  return done;
+}
+
 function imitateWindowHook(engineLog, rules, pid) {
   const title = rules.title_match ?? '';
   engineLog(
@@ -64,6 +74,7 @@ function imitateWindowHook(engineLog, rules, pid) {
     engineLog(
       `Async Hook Success: Positioned HWND at (X: ${rules.x}, Y: ${rules.y}, W: ${rules.width}, H: ${rules.height})`,
     );
+    for (const done of windowArrangement(rules)) engineLog(`Async Hook: HWND ${handle} ${done}`);
   }, WINDOW_FOUND_AFTER_MS);
 }
 

@@ -11,13 +11,24 @@ export function isShown(id) {
   return Boolean(element) && element.style.display !== 'none';
 }
 
+const isCheckbox = (element) => element?.type === 'checkbox';
+
+// A checkbox's value is whether it is ticked; every other field's is its text.
 export function fieldValue(id) {
-  return byId(id)?.value ?? '';
+  const element = byId(id);
+  if (isCheckbox(element)) return element.checked;
+  return element?.value ?? '';
 }
 
 export function setFieldValue(id, value) {
   const element = byId(id);
-  if (element) element.value = String(value ?? '');
+  if (isCheckbox(element)) element.checked = Boolean(value);
+  else if (element) element.value = String(value ?? '');
+}
+
+// Typed fields report each key as "input"; a select or a checkbox reports its choice as "change".
+export function editEvent(id) {
+  return byId(id)?.matches('select, input[type="checkbox"]') ? 'change' : 'input';
 }
 
 export function on(id, event, handler) {
@@ -32,4 +43,8 @@ export const WINDOW_FIELD_IDS = {
   y: 'win-input-y',
   width: 'win-input-w',
   height: 'win-input-h',
+  virtualDesktop: 'win-input-vdesktop',
+  state: 'win-input-state',
+  allDesktops: 'win-input-all-desktops',
+  alwaysOnTop: 'win-input-on-top',
 };

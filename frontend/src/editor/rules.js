@@ -66,7 +66,22 @@ export function readTimeout(text) {
   return readIntegerOr(text, DEFAULT_TIMEOUT_SECONDS, { nonZero: true });
 }
 
-// All six window fields are stored at once, each with its own fallback.
+const WINDOW_STATES = ['normal', 'minimised', 'maximised'];
+const NORMAL_STATE = WINDOW_STATES[0];
+
+// What the placed window becomes. Each member is left out at its default, as the program writes
+// the document, so a rule that asks for none of them reads as it did before they existed.
+function windowOutcomeFromFields(fields) {
+  const outcome = {};
+  const desktop = readIntegerOr(fields.virtualDesktop, 0);
+  if (desktop > 0) outcome.virtual_desktop = desktop;
+  if (WINDOW_STATES.includes(fields.state) && fields.state !== NORMAL_STATE) outcome.state = fields.state;
+  if (fields.allDesktops) outcome.all_desktops = true;
+  if (fields.alwaysOnTop) outcome.always_on_top = true;
+  return outcome;
+}
+
+// All window fields are stored at once, each with its own fallback.
 export function windowRulesFromFields(fields) {
   return {
     title_match: String(fields.title ?? ''),
@@ -75,10 +90,12 @@ export function windowRulesFromFields(fields) {
     y: readIntegerOr(fields.y, 0),
     width: readIntegerOr(fields.width, DEFAULT_FIELD_WIDTH, { nonZero: true }),
     height: readIntegerOr(fields.height, DEFAULT_FIELD_HEIGHT, { nonZero: true }),
+    ...windowOutcomeFromFields(fields),
   };
 }
 
-// What the window fields show for a step's rules: missing or zero values get the field defaults.
+// What the window fields show for a step's rules: missing or zero values get the field defaults;
+// an empty desktop field means the window stays where it opens.
 export function windowFieldValues(rules) {
   return {
     title: rules?.title_match ?? '',
@@ -87,6 +104,10 @@ export function windowFieldValues(rules) {
     y: rules?.y ?? 0,
     width: rules?.width || DEFAULT_FIELD_WIDTH,
     height: rules?.height || DEFAULT_FIELD_HEIGHT,
+    virtualDesktop: rules?.virtual_desktop > 0 ? rules.virtual_desktop : '',
+    state: WINDOW_STATES.includes(rules?.state) ? rules.state : NORMAL_STATE,
+    allDesktops: rules?.all_desktops === true,
+    alwaysOnTop: rules?.always_on_top === true,
   };
 }
 

@@ -3,7 +3,7 @@
 // is opened, its type changes or a preset is applied.
 import { byId } from '../lib/dom.js';
 import { translate } from '../lib/i18n.js';
-import { WINDOW_FIELD_IDS, fieldValue, isShown, on, setFieldValue, setShown } from './fields.js';
+import { WINDOW_FIELD_IDS, editEvent, fieldValue, isShown, on, setFieldValue, setShown } from './fields.js';
 import {
   DEFAULT_TIMEOUT_SECONDS,
   defaultWindowRules,
@@ -152,6 +152,6 @@ export function wireStepPanel() {
   onStep('step-input-timeout', 'input', (step) => {
     step.timeout_seconds = readTimeout(fieldValue('step-input-timeout'));
   });
-  for (const id of Object.values(WINDOW_FIELD_IDS)) onStep(id, 'input', storeWindowFields);
+  for (const id of Object.values(WINDOW_FIELD_IDS)) onStep(id, editEvent(id), storeWindowFields);
   on('btn-editor-delete-step', 'click', removeOpenStep);
 }

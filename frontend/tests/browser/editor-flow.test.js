@@ -203,6 +203,49 @@ describe('editing the launch steps', () => {
     expect(steps[1].window_rules).toEqual({ title_match: 'Untitled - Notepad', monitor: 7, x: 960, y: 0, width: 960, height: 1080 });
   });
 
+  it('saves what the placed window becomes as set through its controls, and leaves the defaults out', async () => {
+    const name = 'Developer Flow - Notepad Focus';
+    const placed = { title_match: 'notepad', monitor: 1, x: 100, y: 100, width: 960, height: 600 };
+    const chosen = { virtual_desktop: 2, state: 'minimised', all_desktops: true, always_on_top: true };
+    const controls = async () => [
+      await page.inputValue('#win-input-vdesktop'),
+      await page.inputValue('#win-input-state'),
+      await page.isChecked('#win-input-all-desktops'),
+      await page.isChecked('#win-input-on-top'),
+    ];
+    const setControls = async ([desktop, state, allDesktops, onTop]) => {
+      await page.fill('#win-input-vdesktop', desktop);
+      await page.selectOption('#win-input-state', state);
+      await page.setChecked('#win-input-all-desktops', allDesktops);
+      await page.setChecked('#win-input-on-top', onTop);
+    };
+    // Each round reopens the step, which shows what the round before saved.
+    let shown = ['', 'normal', false, false];
+    for (const [values, saved] of [
+      [['2', 'minimised', true, true], { ...placed, ...chosen }],
+      [['', 'normal', false, false], placed],
+    ]) {
+      await openForEdit(page, name);
+      await stepCard(page, 1).click();
+      expect(await controls()).toEqual(shown);
+      await setControls(values);
+      await page.click('#btn-editor-save');
+      expect((await savedDocument(page, name)).launch_sequence[1].window_rules).toEqual(saved);
+      shown = values;
+    }
+  });
+
+  it('saves a context whose rules name no window outcome as it was, even after its window fields were rewritten', async () => {
+    const name = 'Developer Flow - Notepad Focus';
+    const before = await savedDocument(page, name);
+    await openForEdit(page, name);
+    await stepCard(page, 1).click();
+    await page.fill('#win-input-title', 'notepad2');
+    await page.fill('#win-input-title', 'notepad');
+    await page.click('#btn-editor-save');
+    expect(await savedDocument(page, name)).toEqual(before);
+  });
+
   it('removes the open step and renumbers the rest', async () => {
     await openForEdit(page, 'Creative Studio - Web Design');
     await page.click('#btn-editor-add-step');

@@ -114,6 +114,24 @@ describe('simulated activation', () => {
     expect(hookLines.filter((line) => line.includes('Polling'))).toHaveLength(1);
     expect(hookLines.at(-1)).toBe('[WorkspaceManager] Async Hook Success: Positioned HWND at (X: 1, Y: 2, W: 3, H: 4)');
   });
+
+  it.each([
+    [{ state: 'normal' }, []],
+    [{ state: 'minimised', virtual_desktop: 0 }, ['minimised']],
+    [
+      { state: 'maximised', always_on_top: true, all_desktops: true, virtual_desktop: 2 },
+      ['put on virtual desktop 2', 'shown on every virtual desktop', 'kept on top', 'maximised'],
+    ],
+  ])('after placing a window with %j, tells in order what else it became', async (outcome, done) => {
+    await simulator.saveWorkspace({ ...context, launch_sequence: [{ ...context.launch_sequence[0], window_rules: { ...rules, ...outcome } }] });
+    await simulator.activateWorkspace('web');
+    vi.runAllTimers();
+    const afterPlacing = logLines()
+      .filter((line) => line.includes('Async Hook'))
+      .slice(3)
+      .map((line) => line.replace(/^\[WorkspaceManager\] Async Hook: HWND \d+ /, ''));
+    expect(afterPlacing).toEqual(done);
+  });
 });
 
 describe('command names in step lines', () => {

@@ -145,6 +145,49 @@ describe('step field edits', () => {
     expect(steps[0].window_rules).toMatchObject({ x: -200, width: 800 });
   });
 
+  it('shows what the placed window becomes when a step is opened', () => {
+    const rules = { title_match: 't', monitor: 1, x: 0, y: 0, width: 900, height: 600 };
+    openDocument([
+      step(1, 'application', { window_rules: { ...rules, virtual_desktop: 3, state: 'maximised', all_desktops: true, always_on_top: true } }),
+      step(2, 'application', { window_rules: rules }),
+    ]);
+    const controls = () => [
+      element('win-input-vdesktop').value,
+      element('win-input-state').value,
+      element('win-input-all-desktops').checked,
+      element('win-input-on-top').checked,
+    ];
+    openStep(0);
+    expect(controls()).toEqual(['3', 'maximised', true, true]);
+    openStep(1);
+    expect(controls()).toEqual(['', 'normal', false, false]);
+  });
+
+  // Each control on its own: set, the member is stored; set back, the member is left out again.
+  it.each([
+    ['win-input-vdesktop', '2', '', { virtual_desktop: 2 }],
+    ['win-input-state', 'minimised', 'normal', { state: 'minimised' }],
+    ['win-input-state', 'maximised', 'normal', { state: 'maximised' }],
+    ['win-input-all-desktops', true, false, { all_desktops: true }],
+    ['win-input-on-top', true, false, { always_on_top: true }],
+  ])('stores %s set to %j and leaves it out at its default', (id, value, defaultValue, member) => {
+    const rules = { title_match: 'x', monitor: 2, x: 10, y: 20, width: 640, height: 480 };
+    const steps = openDocument([step(1, 'application', { window_rules: { ...rules } })]);
+    openStep(0);
+    const set = (chosen) => {
+      const control = element(id);
+      if (control.type === 'checkbox') control.checked = chosen;
+      else control.value = String(chosen);
+      control.dispatchEvent(new Event(control.matches('select, [type=checkbox]') ? 'change' : 'input'));
+    };
+    set(value);
+    expect(steps[0].window_rules).toEqual({ ...rules, ...member });
+    edit('win-input-title', 'y');
+    expect(steps[0].window_rules).toEqual({ ...rules, ...member, title_match: 'y' });
+    set(defaultValue);
+    expect(steps[0].window_rules).toEqual({ ...rules, title_match: 'y' });
+  });
+
   it('leaves window rules alone on a step that has none', () => {
     const steps = openDocument([step(1)]);
     openStep(0);

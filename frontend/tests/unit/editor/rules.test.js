@@ -92,6 +92,10 @@ describe('number fields', () => {
       y: 0,
       width: 800,
       height: 600,
+      virtualDesktop: '',
+      state: 'normal',
+      allDesktops: false,
+      alwaysOnTop: false,
     });
   });
 
@@ -99,6 +103,60 @@ describe('number fields', () => {
     expect(readTimeout('0')).toBe(15);
     expect(readTimeout('soon')).toBe(15);
     expect(readTimeout('30')).toBe(30);
+  });
+});
+
+describe('what the placed window becomes', () => {
+  // Only the members past the six placement values: what the placed window becomes.
+  const outcomeOf = (fields) => {
+    const placed = { title: 't', monitor: '1', x: '0', y: '0', width: '800', height: '600' };
+    const { title_match, monitor, x, y, width, height, ...outcome } = windowRulesFromFields({ ...placed, ...fields });
+    return outcome;
+  };
+
+  it.each([
+    [{}, {}],
+    [{ virtualDesktop: '', state: 'normal', allDesktops: false, alwaysOnTop: false }, {}],
+    [{ virtualDesktop: '0' }, {}],
+    [{ virtualDesktop: '-2' }, {}],
+    [{ virtualDesktop: 'two' }, {}],
+    [{ state: 'Maximised' }, {}],
+    [{ state: 'maximised', alwaysOnTop: true }, { state: 'maximised', always_on_top: true }],
+    [
+      { virtualDesktop: '3', state: 'minimised', allDesktops: true, alwaysOnTop: true },
+      { virtual_desktop: 3, state: 'minimised', all_desktops: true, always_on_top: true },
+    ],
+  ])('stores the outcome fields %j as %j, leaving defaults out', (fields, outcome) => {
+    expect(outcomeOf(fields)).toEqual(outcome);
+  });
+
+  it.each([
+    ['without the outcome members', { title_match: 'a', monitor: 2, x: 5, y: -5, width: 640, height: 480 }],
+    [
+      'with every outcome member',
+      {
+        title_match: 'a',
+        monitor: 1,
+        x: 0,
+        y: 0,
+        width: 900,
+        height: 600,
+        virtual_desktop: 2,
+        state: 'maximised',
+        all_desktops: true,
+        always_on_top: true,
+      },
+    ],
+    ['minimised on desktop 9', { title_match: '', monitor: 1, x: 1, y: 1, width: 9, height: 9, virtual_desktop: 9, state: 'minimised' }],
+  ])('shows and stores a rule %s unchanged', (_, rules) => {
+    expect(windowRulesFromFields(windowFieldValues(rules))).toEqual(rules);
+  });
+
+  it('shows outcome members written at their defaults as the defaults, and then leaves them out', () => {
+    const atDefaults = { title_match: 't', monitor: 1, x: 0, y: 0, width: 9, height: 9 };
+    const written = { ...atDefaults, virtual_desktop: 0, state: 'normal', all_desktops: false, always_on_top: false };
+    expect(windowFieldValues(written)).toEqual(windowFieldValues(atDefaults));
+    expect(windowRulesFromFields(windowFieldValues(written))).toEqual(atDefaults);
   });
 });
 
