@@ -277,7 +277,8 @@ nlohmann::json kwinStateOf(os::kwin::ScriptRunner& runner, pid_t pid) {
   auto report = runner.run(R"js(
     var found = {};
     var all = workspace.clientList();
-    var area = (typeof KWin !== "undefined" && KWin.MaximizeArea !== undefined) ? KWin.MaximizeArea : 2;
+    var area = (typeof KWin !== "undefined" && KWin.MaximizeArea !== undefined)
+        ? KWin.MaximizeArea : 2;
     for (var i = 0; i < all.length; ++i) {
       var c = all[i];
       if (c.pid !== request.pid) continue;
