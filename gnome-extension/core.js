@@ -1,8 +1,10 @@
 // Vornhall's window service inside GNOME Shell. GNOME Shell gives no other program a way to move
 // windows, so this extension owns a name on the user's session bus and answers the program's
 // desktop (os/linux/gnome/ in the program's source) with what it needs: the windows front to back,
-// the monitors, placing, restoring and activating a window, workspaces, placements told before a
-// window appears, hotkeys, and signals when windows appear, change or get the focus.
+// the monitors, placing, restoring and activating a window, workspaces, what a window rule asks
+// beyond the frame (its workspace, every workspace, above the others, minimised, maximised),
+// placements told before a window appears, hotkeys, and signals when windows appear, change or
+// get the focus.
 //
 // What it will do is bounded by what a window-manager shortcut does: every argument is a number
 // or a text compared as data; nothing is evaluated, no file is read or written, and it answers only
@@ -57,6 +59,24 @@ const interfaceXml = `<node>
     <method name="MoveToWorkspace">
       <arg type="t" name="window" direction="in"/>
       <arg type="i" name="workspace" direction="in"/>
+    </method>
+    <!-- What a window rule asks beyond the frame. Workspaces count from 0; one the Shell does
+         not have is refused (NoSuchWorkspace), never added. -->
+    <method name="PutOnWorkspace">
+      <arg type="t" name="window" direction="in"/>
+      <arg type="i" name="workspace" direction="in"/>
+    </method>
+    <method name="ShowOnAllWorkspaces">
+      <arg type="t" name="window" direction="in"/>
+    </method>
+    <method name="KeepAbove">
+      <arg type="t" name="window" direction="in"/>
+    </method>
+    <method name="Minimise">
+      <arg type="t" name="window" direction="in"/>
+    </method>
+    <method name="Maximise">
+      <arg type="t" name="window" direction="in"/>
     </method>
     <method name="SwitchWorkspace">
       <arg type="i" name="workspace" direction="in"/>
@@ -157,6 +177,15 @@ function placeWindow(window, x, y, width, height) {
   if (monitor >= 0 && monitor !== window.get_monitor()) window.move_to_monitor(monitor);
   window.move_frame(true, x, y);
   window.move_resize_frame(true, x, y, width, height);
+}
+
+// A workspace the Shell has, by index: a rule names the user's workspaces, it makes none.
+function existingWorkspaceIndex(index) {
+  const count = global.workspace_manager.get_n_workspaces();
+  if (!Number.isInteger(index) || index < 0 || index >= count)
+    throw new Refusal('NoSuchWorkspace',
+      `there is no workspace ${index + 1} (the Shell has ${count})`);
+  return index;
 }
 
 function describeWindow(window) {
@@ -392,6 +421,34 @@ export class WindowService {
       },
       MoveToWorkspaceAsync([id, index], invocation) {
         service._asUser(invocation, () => windowById(id).change_workspace(workspaceAt(index)));
+      },
+      PutOnWorkspaceAsync([id, index], invocation) {
+        service._asUser(invocation, () => {
+          const window = windowById(id);
+          window.change_workspace_by_index(existingWorkspaceIndex(index), false);
+        });
+      },
+      ShowOnAllWorkspacesAsync([id], invocation) {
+        service._asUser(invocation, () => windowById(id).stick());
+      },
+      KeepAboveAsync([id], invocation) {
+        service._asUser(invocation, () => windowById(id).make_above());
+      },
+      MinimiseAsync([id], invocation) {
+        service._asUser(invocation, () => {
+          const window = windowById(id);
+          if (!window.can_minimize())
+            throw new Refusal('Refused', 'the window cannot be minimised');
+          window.minimize();
+        });
+      },
+      MaximiseAsync([id], invocation) {
+        service._asUser(invocation, () => {
+          const window = windowById(id);
+          if (!window.can_maximize())
+            throw new Refusal('Refused', 'the window cannot be maximised');
+          window.maximize(Meta.MaximizeFlags.BOTH);
+        });
       },
       SwitchWorkspaceAsync([index], invocation) {
         service._asUser(invocation, () => workspaceAt(index).activate(now()));

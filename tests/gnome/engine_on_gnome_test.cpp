@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <string_view>
 
 #include "engine/manager.h"
 #include "os/desktop.h"
@@ -66,6 +68,10 @@ class EngineOnGnome : public ::testing::Test {
     observer = connectToShell();
     ASSERT_TRUE(real.desktop && observer);
     manager = std::make_unique<WorkspaceManager>(real.services.platform(*real.desktop));
+    manager->SetOnLog([this](const std::string& line) {
+      std::lock_guard lock(logMu);
+      lines.push_back(line);
+    });
   }
   void TearDown() override {
     if (manager && manager->ActiveWorkspace()) (void)manager->TeardownActiveWorkspace();
@@ -79,6 +85,14 @@ class EngineOnGnome : public ::testing::Test {
     if (!windows) return std::nullopt;
     for (auto& w : *windows)
       if (w.pid == pid) return w;
+    return std::nullopt;
+  }
+  // The window with this title as the desktop that placed it lists it, with its handle there.
+  std::optional<os::ListedWindow> windowTitled(const std::string& title) {
+    auto windows = real.desktop->listWindows(os::WindowListing::complete);
+    if (!windows) return std::nullopt;
+    for (auto& w : *windows)
+      if (w.title == title) return w;
     return std::nullopt;
   }
   bool standsAt(os::ProcessId pid, const os::Rect& outer) {
@@ -99,6 +113,9 @@ class EngineOnGnome : public ::testing::Test {
     RealServices services;
   } real;
   std::unique_ptr<os::GnomeShellDesktop> observer;
+  // The manager's log, kept until the manager and its tasks are gone.
+  std::mutex logMu;
+  std::vector<std::string> lines;
   std::unique_ptr<WorkspaceManager> manager;
   os::LinuxProcesses processes;
 };
@@ -236,6 +253,92 @@ TEST_F(EngineOnGnome, AFocusChangeIsNoticedAtOnce) {
   }
   real.desktop->notifyFocusChanges(nullptr);
   ASSERT_TRUE(manager->TeardownActiveWorkspace());
+}
+
+// A window's workspace (-1: every one), whether it is minimised, and its frame, as the
+// extension lists them for a process.
+struct ShellFacts {
+  int32_t workspace = 0;
+  bool minimised = false;
+  os::Rect frame;
+};
+std::optional<ShellFacts> shellFactsOf(os::ProcessId pid) {
+  auto bus = os::kwin::KWinBus::connect(sessionBus());
+  if (!bus) return std::nullopt;
+  auto reply =
+      os::gnome::callExtension(**bus, "ListWindows", nullptr, os::gnome::windowListingType);
+  if (!reply) return std::nullopt;
+  gint32 active = 0;
+  guint64 focused = 0, id = 0;
+  GVariantIter* windows = nullptr;
+  g_variant_get(reply->get(), "(ita(tussiiiibiibb))", &active, &focused, &windows);
+  guint32 owner = 0;
+  const char *wmClass = nullptr, *title = nullptr;
+  gint32 x = 0, y = 0, width = 0, height = 0, workspace = 0, monitor = 0;
+  gboolean minimised = FALSE, shell = FALSE, hidden = FALSE;
+  std::optional<ShellFacts> found;
+  while (g_variant_iter_next(windows, "(tu&s&siiiibiibb)", &id, &owner, &wmClass, &title, &x, &y,
+                             &width, &height, &minimised, &workspace, &monitor, &shell, &hidden))
+    if (owner == pid)
+      found = ShellFacts{workspace, minimised != FALSE, os::Rect::atCorner(x, y, width, height)};
+  g_variant_iter_free(windows);
+  return found;
+}
+
+// What a rule asks beyond the frame, each member on a window of its own, as the Shell holds it
+// afterwards; a workspace the Shell does not have is refused and leaves the window on the first.
+// Being kept above has nothing to read back through the extension: its log line says the Shell
+// took it.
+TEST_F(EngineOnGnome, ARulesWorkspaceAndStatesAreWhatTheShellHolds) {
+  // Two workspaces at least (dynamic workspaces keep one empty at the end).
+  showWorkspace(1);
+  showWorkspace(0);
+  struct Case {
+    std::string title;
+    int64_t desktop = 0;
+    bool allDesktops = false, onTop = false;
+    std::string_view state = {};
+    int32_t workspace = 0;  // what the Shell holds afterwards
+    bool minimised = false, fillsMonitor = false;
+    std::string logged;  // the line's text after "HWND <window> "
+  };
+  const std::string noWorkspace99 =
+      "could not be put on virtual desktop 99: GNOME Shell answered: there is no workspace 99";
+  const Case cases[] = {
+      {"gnome desk two", 2, false, false, {}, 1, false, false, "put on virtual desktop 2"},
+      {"gnome everywhere", 0, true, false, {}, -1, false, false, "shown on every virtual desktop"},
+      {"gnome above", 0, false, true, {}, 0, false, false, "kept on top"},
+      {"gnome minimised", 0, false, false, window_states::Minimised, 0, true, false, "minimised"},
+      {"gnome maximised", 0, false, false, window_states::Maximised, 0, false, true, "maximised"},
+      {"gnome desk ninety-nine", 99, false, false, {}, 0, false, false, noWorkspace99},
+  };
+  std::vector<LaunchStep> steps;
+  for (const auto& c : cases)
+    steps.push_back(step(static_cast<int64_t>(steps.size()) + 1, {c.title},
+                         WindowRules{"", 1, 30, 60, 500, 300, c.desktop, std::string(c.state),
+                                     c.allDesktops, c.onTop}));
+  ASSERT_TRUE(activate(workspace(steps)));
+  manager->waitForTasks();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    auto window = windowTitled(c.title);
+    ASSERT_TRUE(window);
+    auto holds = [&] {
+      auto facts = shellFactsOf(window->pid);
+      if (!facts || facts->workspace != c.workspace || facts->minimised != c.minimised)
+        return false;
+      // Maximised on the primary monitor: its whole width, below the top bar.
+      bool fills = facts->frame.Left == 0 && facts->frame.width() == 1920;
+      return c.fillsMonitor ? fills : facts->frame == os::Rect::atCorner(30, 60, 500, 300);
+    };
+    EXPECT_TRUE(waitUntil(holds, 5s));
+    std::lock_guard lock(logMu);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(fmt::format("HWND {} {}", window->handle, c.logged)) != std::string::npos;
+    }));
+  }
+  ASSERT_TRUE(manager->TeardownActiveWorkspace());
+  showWorkspace(0);
 }
 
 }  // namespace

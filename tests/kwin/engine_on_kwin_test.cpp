@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "engine/manager.h"
@@ -56,6 +58,10 @@ class EngineOnKWin : public ::testing::Test {
     observer = connectToKWin();
     ASSERT_TRUE(real.desktop && observer);
     manager = std::make_unique<WorkspaceManager>(real.services.platform(*real.desktop));
+    manager->SetOnLog([this](const std::string& line) {
+      std::lock_guard lock(logMu);
+      lines.push_back(line);
+    });
   }
   void TearDown() override {
     if (manager && manager->ActiveWorkspace()) (void)manager->TeardownActiveWorkspace();
@@ -71,6 +77,14 @@ class EngineOnKWin : public ::testing::Test {
       if (w.pid == static_cast<os::ProcessId>(pid)) return w;
     return std::nullopt;
   }
+  // The window with this title as the desktop that placed it lists it, with its handle there.
+  std::optional<os::ListedWindow> windowTitled(const std::string& title) {
+    auto windows = real.desktop->listWindows(os::WindowListing::complete);
+    if (!windows) return std::nullopt;
+    for (auto& w : *windows)
+      if (w.title == title) return w;
+    return std::nullopt;
+  }
   bool standsAt(pid_t pid, const os::Rect& outer) {
     auto w = windowOf(pid);
     return w && w->outer == outer;
@@ -81,6 +95,9 @@ class EngineOnKWin : public ::testing::Test {
     RealServices services;
   } real;
   std::unique_ptr<os::KWinDesktop> observer;
+  // The manager's log, kept until the manager and its tasks are gone.
+  std::mutex logMu;
+  std::vector<std::string> lines;
   std::unique_ptr<WorkspaceManager> manager;
 };
 
@@ -251,6 +268,100 @@ TEST_F(EngineOnKWin, AnActivationChangeIsNoticedAtOnce) {
     }
   }
   real.desktop->notifyFocusChanges(nullptr);
+  ASSERT_TRUE(manager->TeardownActiveWorkspace());
+}
+
+// A window's desktop and states as KWin holds them, read by a script of the test's own:
+// {desktop, onAll, above, minimised, fills (the frame is the maximised area)} by pid.
+nlohmann::json kwinStateOf(os::kwin::ScriptRunner& runner, pid_t pid) {
+  auto report = runner.run(R"js(
+    var found = {};
+    var all = workspace.clientList();
+    var area = (typeof KWin !== "undefined" && KWin.MaximizeArea !== undefined)
+        ? KWin.MaximizeArea : 2;
+    for (var i = 0; i < all.length; ++i) {
+      var c = all[i];
+      if (c.pid !== request.pid) continue;
+      var g = c.frameGeometry, m = workspace.clientArea(area, c);
+      found = {desktop: c.desktop, onAll: c.onAllDesktops, above: c.keepAbove,
+               minimised: c.minimized,
+               fills: Math.round(g.x) === Math.round(m.x) && Math.round(g.y) === Math.round(m.y) &&
+                      Math.round(g.width) === Math.round(m.width) &&
+                      Math.round(g.height) === Math.round(m.height)};
+    }
+    vhReport(found);
+  )js",
+                           {{"pid", pid}}, 3000ms);
+  return report ? *report : nlohmann::json::object();
+}
+
+// What a rule asks beyond the frame, each member on a window of its own; a desktop KWin does
+// not have is refused and leaves the window on the first.
+TEST_F(EngineOnKWin, ARulesDesktopAndStatesAreWhatKWinHolds) {
+  auto bus = os::kwin::KWinBus::connect(sessionBus());
+  ASSERT_TRUE(bus);
+  os::kwin::ScriptRunner runner(**bus, nullptr);
+  ASSERT_TRUE(runner.run("if (workspace.desktops < 2) workspace.desktops = 2; vhReport({});",
+                         nlohmann::json::object(), 3000ms));
+
+  struct Case {
+    std::string title;
+    int64_t desktop = 0;
+    bool allDesktops = false, onTop = false;
+    std::string_view state = {};
+    nlohmann::json held;  // what KWin holds afterwards, member by member
+    std::string refusal;  // logged when the member is refused
+  };
+  const Case cases[] = {
+      {"kwin desk two", 2, false, false, {}, {{"desktop", 2}, {"onAll", false}}, ""},
+      {"kwin everywhere", 0, true, false, {}, {{"onAll", true}}, ""},
+      {"kwin above", 0, false, true, {}, {{"above", true}, {"desktop", 1}}, ""},
+      {"kwin minimised", 0, false, false, window_states::Minimised, {{"minimised", true}}, ""},
+      {"kwin maximised",
+       0,
+       false,
+       false,
+       window_states::Maximised,
+       {{"fills", true}, {"minimised", false}},
+       ""},
+      {"kwin desk ninety-nine",
+       99,
+       false,
+       false,
+       {},
+       {{"desktop", 1}},
+       "could not be put on virtual desktop 99: KWin answered: there is no virtual desktop 99"},
+  };
+  std::vector<LaunchStep> steps;
+  for (const auto& c : cases)
+    steps.push_back(applicationStep(static_cast<int64_t>(steps.size()) + 1, gtkWindowProgram(),
+                                    {c.title},
+                                    WindowRules{"", 1, 30, 40, 500, 300, c.desktop,
+                                                std::string(c.state), c.allDesktops, c.onTop}));
+  ASSERT_TRUE(activate(workspace(steps)));
+  manager->waitForTasks();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    auto window = windowTitled(c.title);
+    ASSERT_TRUE(window);
+    auto pid = static_cast<pid_t>(window->pid);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          auto state = kwinStateOf(runner, pid);
+          for (const auto& [member, value] : c.held.items())
+            if (!state.contains(member) || state[member] != value) return false;
+          return true;
+        },
+        5s))
+        << kwinStateOf(runner, pid).dump();
+    std::lock_guard lock(logMu);
+    auto logged = [&](const std::string& text) {
+      return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(fmt::format("HWND {} {}", window->handle, text)) != std::string::npos;
+      });
+    };
+    EXPECT_TRUE(c.refusal.empty() ? !logged("could not be") : logged(c.refusal));
+  }
   ASSERT_TRUE(manager->TeardownActiveWorkspace());
 }
 

@@ -170,6 +170,37 @@ void GnomeShellDesktop::restore(WindowHandle window) {
   (void)callExtension(*bus_, "Restore", g_variant_new("(t)", static_cast<guint64>(window)));
 }
 
+Result<void> GnomeShellDesktop::callOnWindow(const char* method, WindowHandle window) {
+  auto done = callExtension(*bus_, method, g_variant_new("(t)", static_cast<guint64>(window)));
+  if (!done) return std::unexpected(done.error());
+  return {};
+}
+
+Result<void> GnomeShellDesktop::moveToVirtualDesktop(WindowHandle window, int64_t number) {
+  if (number < 1 || number > INT32_MAX) return failf("there is no workspace {}", number);
+  auto moved = callExtension(
+      *bus_, "PutOnWorkspace",
+      g_variant_new("(ti)", static_cast<guint64>(window), static_cast<gint32>(number - 1)));
+  if (!moved) return std::unexpected(moved.error());
+  return {};
+}
+
+Result<void> GnomeShellDesktop::showOnAllDesktops(WindowHandle window) {
+  return callOnWindow("ShowOnAllWorkspaces", window);
+}
+
+Result<void> GnomeShellDesktop::keepAbove(WindowHandle window) {
+  return callOnWindow("KeepAbove", window);
+}
+
+Result<void> GnomeShellDesktop::minimise(WindowHandle window) {
+  return callOnWindow("Minimise", window);
+}
+
+Result<void> GnomeShellDesktop::maximise(WindowHandle window) {
+  return callOnWindow("Maximise", window);
+}
+
 Result<void> GnomeShellDesktop::moveToWorkspace(WindowHandle window, int32_t workspace) {
   auto moved = callExtension(*bus_, "MoveToWorkspace",
                              g_variant_new("(ti)", static_cast<guint64>(window), workspace));

@@ -35,6 +35,14 @@ class GnomeShellDesktop final : public Desktop {
   Result<void> place(WindowHandle window, const Rect& outer) override;
   void restore(WindowHandle window) override;
 
+  // Through the extension's own calls; a workspace the Shell does not have is refused, not
+  // added.
+  Result<void> moveToVirtualDesktop(WindowHandle window, int64_t number) override;
+  Result<void> showOnAllDesktops(WindowHandle window) override;
+  Result<void> keepAbove(WindowHandle window) override;
+  Result<void> minimise(WindowHandle window) override;
+  Result<void> maximise(WindowHandle window) override;
+
   bool placesInAdvance() override { return true; }
   AdvancePlacement placeInAdvance(const ExpectedWindow& expected, const Rect& outer) override;
 
@@ -66,6 +74,8 @@ class GnomeShellDesktop final : public Desktop {
   void countChange();
   void onExtensionOwner(const std::string& owner);
   Result<std::vector<ListedWindow>> readWindows();
+  // Calls one of the extension's methods that take a window and answer nothing.
+  Result<void> callOnWindow(const char* method, WindowHandle window);
 
   std::unique_ptr<kwin::KWinBus> bus_;
   std::vector<unsigned> subscriptions_;

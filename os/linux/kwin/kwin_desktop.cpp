@@ -156,6 +156,36 @@ void KWinDesktop::restore(WindowHandle window) {
   (void)runner_->run(scripts::restore, {{"id", id}}, reportLimit);
 }
 
+Result<void> KWinDesktop::arrange(WindowHandle window, std::string_view change, int64_t desktop) {
+  std::string id = idOf(window);
+  if (id.empty()) return fail("KWin has no such window");
+  nlohmann::json data{{"id", id}, {"change", change}, {"desktop", desktop}};
+  auto report = runner_->run(scripts::arrange, data, reportLimit);
+  if (!report) return failWrap("KWin did not run the change", report.error());
+  return kwin::readArrangement(*report);
+}
+
+Result<void> KWinDesktop::moveToVirtualDesktop(WindowHandle window, int64_t number) {
+  if (number < 1) return failf("there is no virtual desktop {}", number);
+  return arrange(window, "desktop", number);
+}
+
+Result<void> KWinDesktop::showOnAllDesktops(WindowHandle window) {
+  return arrange(window, "allDesktops");
+}
+
+Result<void> KWinDesktop::keepAbove(WindowHandle window) {
+  return arrange(window, "keepAbove");
+}
+
+Result<void> KWinDesktop::minimise(WindowHandle window) {
+  return arrange(window, "minimise");
+}
+
+Result<void> KWinDesktop::maximise(WindowHandle window) {
+  return arrange(window, "maximise");
+}
+
 AdvancePlacement KWinDesktop::placeInAdvance(const ExpectedWindow& expected, const Rect& outer) {
   if (expected.pid == 0 && expected.titleMatch.empty()) return AdvancePlacement::unsupported;
   std::vector<std::string> expired;

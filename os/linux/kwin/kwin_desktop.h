@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "os/desktop.h"
 #include "os/linux/kwin/kwin_bus.h"
@@ -31,6 +32,13 @@ class KWinDesktop final : public Desktop {
   Result<Rect> outerRectangle(WindowHandle window) override;
   Result<void> place(WindowHandle window, const Rect& outer) override;
   void restore(WindowHandle window) override;
+
+  // KWin's own window properties; a desktop beyond the ones KWin has is refused, not added.
+  Result<void> moveToVirtualDesktop(WindowHandle window, int64_t number) override;
+  Result<void> showOnAllDesktops(WindowHandle window) override;
+  Result<void> keepAbove(WindowHandle window) override;
+  Result<void> minimise(WindowHandle window) override;
+  Result<void> maximise(WindowHandle window) override;
 
   bool placesInAdvance() override { return true; }
   AdvancePlacement placeInAdvance(const ExpectedWindow& expected, const Rect& outer) override;
@@ -64,6 +72,8 @@ class KWinDesktop final : public Desktop {
   // KWin's id of a window this desktop handed out, "" when it never did.
   std::string idOf(WindowHandle window);
   Result<std::vector<kwin::ReportedWindow>> readWindows();
+  // Runs the arrangement script for one change (kwin::scripts::arrange).
+  Result<void> arrange(WindowHandle window, std::string_view change, int64_t desktop = 0);
 
   std::unique_ptr<kwin::KWinBus> bus_;
   std::unique_ptr<kwin::ScriptRunner> runner_;

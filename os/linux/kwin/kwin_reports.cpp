@@ -99,4 +99,11 @@ Result<Rect> readPlacement(const nlohmann::json& report) {
   return readFrame(*frame);
 }
 
+Result<void> readArrangement(const nlohmann::json& report) {
+  std::string refused = textField(report, "refused");
+  if (!refused.empty()) return fail("KWin answered: " + refused);
+  if (!flagField(report, "arranged")) return fail("KWin did not take the change");
+  return {};
+}
+
 }  // namespace vh::os::kwin

@@ -31,5 +31,7 @@ Result<std::vector<RawMonitor>> readMonitors(const nlohmann::json& report);
 Result<Rect> readFrame(const nlohmann::json& frame);
 // A placement's outcome: the frame KWin holds now, or what KWin answered when it refused.
 Result<Rect> readPlacement(const nlohmann::json& report);
+// An arrangement's outcome (desktop, kept above, state): done, or what KWin answered.
+Result<void> readArrangement(const nlohmann::json& report);
 
 }  // namespace vh::os::kwin

@@ -115,6 +115,46 @@ if (c) {
 vhReport({restored: !!c});
 )js";
 
+const std::string_view arrange = R"js(
+var c = vhFind(request.id);
+var change = request.change;
+if (!c) {
+  vhReport({refused: "the window is gone"});
+} else if (change === "desktop") {
+  // KWin 5 counts its desktops in workspace.desktops and numbers a window's desktop from 1.
+  if (request.desktop > workspace.desktops) {
+    vhReport({refused: "there is no virtual desktop " + request.desktop + " (KWin has " +
+                       workspace.desktops + ")"});
+  } else {
+    c.desktop = request.desktop;
+    vhReport({arranged: c.desktop === request.desktop});
+  }
+} else if (change === "allDesktops") {
+  c.onAllDesktops = true;
+  vhReport({arranged: !!c.onAllDesktops});
+} else if (change === "keepAbove") {
+  c.keepAbove = true;
+  vhReport({arranged: !!c.keepAbove});
+} else if (change === "minimise") {
+  if (!c.minimizable) {
+    vhReport({refused: "KWin does not let the window minimise"});
+  } else {
+    c.minimized = true;
+    vhReport({arranged: !!c.minimized});
+  }
+} else if (change === "maximise") {
+  if (!c.maximizable) {
+    vhReport({refused: "KWin does not let the window maximise"});
+  } else {
+    // Applied as the program takes its new size; KWin reports nothing to read back at once.
+    c.setMaximize(true, true);
+    vhReport({arranged: true});
+  }
+} else {
+  vhReport({refused: "no such change: " + change});
+}
+)js";
+
 const std::string_view switchDesktop = R"js(
 var wanted = workspace.currentDesktop + request.target - 1;
 if (workspace.desktops < wanted) workspace.desktops = wanted;

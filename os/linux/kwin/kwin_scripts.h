@@ -37,6 +37,10 @@ extern const std::string_view monitors;
 extern const std::string_view place;
 // data {id}: out of minimised, maximised and full screen, onto the desktop in view.
 extern const std::string_view restore;
+// data {id, change, desktop}: what a window rule asks beyond the frame, one change a run:
+// "desktop" (the 1-based desktop, which must exist), "allDesktops", "keepAbove", "minimise" or
+// "maximise"; {"arranged": whether KWin holds it now} or {"refused": why}.
+extern const std::string_view arrange;
 // data {target}: moves target - 1 desktops on, adding desktops as needed: {"desktop": n}.
 extern const std::string_view switchDesktop;
 // Stays loaded: reports {"event": "added"|"changed"|"removed"|"activated", "id"} as they happen.

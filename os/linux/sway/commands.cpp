@@ -18,10 +18,19 @@ std::string onWindow(int64_t conId, std::string_view command) {
   return fmt::format("[con_id={}] {}", conId, command);
 }
 
+std::string workspaceMove(int64_t workspaceNumber) {
+  return fmt::format("move container to workspace number {}", workspaceNumber);
+}
+
 }  // namespace
 
 std::string placeCommand(int64_t conId, const Rect& outer) {
   return onWindow(conId, placementSteps(outer));
+}
+
+std::string placeOnWorkspaceCommand(int64_t conId, const Rect& outer, int64_t workspaceNumber) {
+  return onWindow(conId,
+                  fmt::format("{}, {}", placementSteps(outer), workspaceMove(workspaceNumber)));
 }
 
 std::string placementRuleCommand(ProcessId pid, const Rect& outer) {
@@ -37,7 +46,11 @@ std::string leaveFullscreenCommand(int64_t conId) {
 }
 
 std::string moveToWorkspaceCommand(int64_t conId, int64_t workspaceNumber) {
-  return onWindow(conId, fmt::format("move container to workspace number {}", workspaceNumber));
+  return onWindow(conId, workspaceMove(workspaceNumber));
+}
+
+std::string stickCommand(int64_t conId) {
+  return onWindow(conId, "sticky enable");
 }
 
 std::string focusCommand(int64_t conId) {

@@ -99,10 +99,25 @@ Result<Rect> SwayDesktop::outerRectangle(WindowHandle window) {
   return w->rect;
 }
 
+// A window a rule sent to a workspace out of view is placed there, so that holding its place
+// does not bring it back into view.
+std::string SwayDesktop::placementCommand(WindowHandle window, const Rect& outer) {
+  auto conId = static_cast<int64_t>(window);
+  auto w = findWindow(window);
+  if (w && !w->onVisibleWorkspace && !w->inScratchpad && w->workspaceNumber > 0)
+    return placeOnWorkspaceCommand(conId, outer, w->workspaceNumber);
+  return placeCommand(conId, outer);
+}
+
+Result<void> SwayDesktop::runCommand(const std::string& command, std::string_view failure) {
+  if (auto done = client_.runCommand(command); !done) return failWrap(failure, done.error());
+  return {};
+}
+
 Result<void> SwayDesktop::place(WindowHandle window, const Rect& outer) {
-  std::string command = placeCommand(static_cast<int64_t>(window), outer);
-  if (auto placed = client_.runCommand(command); !placed)
-    return failWrap(fmt::format("sway did not place window {}", window), placed.error());
+  std::string command = placementCommand(window, outer);
+  std::string failure = fmt::format("sway did not place window {}", window);
+  if (auto placed = runCommand(command, failure); !placed) return placed;
   auto deadline = std::chrono::steady_clock::now() + sizeSettleLimit;
   for (;;) {
     auto rect = outerRectangle(window);
@@ -112,9 +127,18 @@ Result<void> SwayDesktop::place(WindowHandle window, const Rect& outer) {
     std::this_thread::sleep_for(sizeSettlePoll);
   }
   // The program committed a size of its own after the first resize; a second one sticks.
-  if (auto placed = client_.runCommand(command); !placed)
-    return failWrap(fmt::format("sway did not place window {}", window), placed.error());
-  return {};
+  return runCommand(command, failure);
+}
+
+Result<void> SwayDesktop::moveToVirtualDesktop(WindowHandle window, int64_t number) {
+  if (number < 1 || number > INT32_MAX) return failf("sway has no workspace number {}", number);
+  return runCommand(moveToWorkspaceCommand(static_cast<int64_t>(window), number),
+                    fmt::format("sway did not move window {} to workspace {}", window, number));
+}
+
+Result<void> SwayDesktop::showOnAllDesktops(WindowHandle window) {
+  return runCommand(stickCommand(static_cast<int64_t>(window)),
+                    fmt::format("sway did not make window {} sticky", window));
 }
 
 void SwayDesktop::restore(WindowHandle window) {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "os/desktop.h"
 #include "os/linux/sway/ipc_client.h"
@@ -31,6 +32,16 @@ class SwayDesktop final : public Desktop {
   // size and position are applied once more.
   Result<void> place(WindowHandle window, const Rect& outer) override;
   void restore(WindowHandle window) override;
+
+  // The desktop number is the workspace number; sway keeps each workspace on one output, so the
+  // window goes with it to that output.
+  Result<void> moveToVirtualDesktop(WindowHandle window, int64_t number) override;
+  // Sticky: sway shows a sticky floating window (as placed windows are) on every workspace of
+  // its output.
+  Result<void> showOnAllDesktops(WindowHandle window) override;
+  // sway has no kept-above, minimised or maximised state: the scratchpad hides a window rather
+  // than minimising it, and fullscreen covers the output's bar and edges as maximised does not;
+  // those three keep the seam's answer that sway does not offer them.
 
   bool placesInAdvance() override { return true; }
   // A rule for the launched process; a search by title alone is placed once found instead.
@@ -54,6 +65,9 @@ class SwayDesktop final : public Desktop {
   Result<std::vector<SwayWindow>> windows();
   Result<SwayWindow> findWindow(WindowHandle window);
   Result<std::optional<int64_t>> focusedWorkspaceNumber();
+  std::string placementCommand(WindowHandle window, const Rect& outer);
+  // Runs a command list, its failure wrapped in the given words.
+  Result<void> runCommand(const std::string& command, std::string_view failure);
   void noticeEvent(uint32_t type, const std::string& payload);
 
   IpcClient client_;

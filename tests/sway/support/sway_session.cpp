@@ -146,7 +146,7 @@ void collect(const nlohmann::json& node, const std::string& workspace,
                    node["app_id"].is_string() ? node["app_id"].get<std::string>() : "",
                    node["name"].is_string() ? node["name"].get<std::string>() : "", here,
                    r.value("x", 0), r.value("y", 0), r.value("width", 0), r.value("height", 0),
-                   node.value("focused", false)});
+                   node.value("focused", false), node.value("sticky", false)});
   }
   for (const char* key : {"nodes", "floating_nodes"})
     if (node.contains(key))

@@ -65,6 +65,7 @@ struct TreeWindow {
   std::string appId, title, workspace;
   int x = 0, y = 0, width = 0, height = 0;
   bool focused = false;
+  bool sticky = false;
   bool operator==(const TreeWindow&) const = default;
 };
 std::vector<TreeWindow> treeWindows();
