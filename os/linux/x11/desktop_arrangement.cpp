@@ -25,7 +25,9 @@ using namespace x11;
 
 namespace {
 
-constexpr auto arrangementLimit = std::chrono::milliseconds(1000);
+// A window manager busy with several new windows (mutter on a loaded machine) can take over a
+// second; one that ignores a request costs the alignment task no more than this.
+constexpr auto arrangementLimit = std::chrono::milliseconds(3000);
 constexpr auto arrangementPoll = std::chrono::milliseconds(20);
 
 std::optional<unsigned long> windowDesktop(Display* d, Window w) {
