@@ -47,6 +47,15 @@ class LinuxDesktop final : public Desktop {
   Result<Rect> outerRectangle(WindowHandle window) override;
   Result<void> place(WindowHandle window, const Rect& outer) override;
   void restore(WindowHandle window) override;
+  // What a rule asks beyond the rectangle, asked of the window manager as a pager asks it; each
+  // returns once the window's properties show it done (bounded), and answers an error when the
+  // window manager does not announce the hint or leaves the request undone
+  // (desktop_arrangement.cpp).
+  Result<void> moveToVirtualDesktop(WindowHandle window, int64_t number) override;
+  Result<void> showOnAllDesktops(WindowHandle window) override;
+  Result<void> keepAbove(WindowHandle window) override;
+  Result<void> minimise(WindowHandle window) override;
+  Result<void> maximise(WindowHandle window) override;
   // The launched program's top-level window is placed between its creation and its mapping, so
   // the window manager maps it in place (placement_before_mapping.h); by process id only. The
   // answer stays `unsupported`: a program that maps its window as it makes it can win the race,

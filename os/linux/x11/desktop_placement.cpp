@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "os/linux/x11/desktop.h"
+#include "os/linux/x11/ewmh.h"
 #include "os/linux/x11/window_change_listener.h"
 #include "os/linux/x11/x_batch.h"
 #include "os/linux/x11/x_connection.h"
@@ -23,13 +24,10 @@ namespace {
 
 constexpr long kNorthWestGravity = 1;
 constexpr long kPositionAndSize = 0xF << 8;  // x, y, width and height are all given
-constexpr long kSourcePager = 2;  // requests on the user's behalf, which openbox always honours
-constexpr long kStateRemove = 0;
 constexpr auto kSettleLimit = std::chrono::milliseconds(1000);
 constexpr auto kSettlePoll = std::chrono::milliseconds(20);
 // How long a placement waits for the window manager to frame a window it has just listed.
 constexpr auto kFramingLimit = std::chrono::milliseconds(1000);
-constexpr unsigned long kAllDesktops = 0xFFFFFFFF;
 
 const std::initializer_list<const char*> unrestoredStates = {
     "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"};
@@ -70,7 +68,7 @@ RestoreNeeds restoreNeeds(Display* d, Window w) {
   auto ownDesktop = longsOf(replyOf(c, own, 32));
   RestoreNeeds needs;
   needs.state = anyUnrestoredState(d, longsOf(replyOf(c, states, 32)));
-  if (!currentDesktop.empty() && !ownDesktop.empty() && ownDesktop[0] != kAllDesktops &&
+  if (!currentDesktop.empty() && !ownDesktop.empty() && ownDesktop[0] != allDesktops &&
       ownDesktop[0] != currentDesktop[0])
     needs.desktop = currentDesktop[0];
   return needs;
@@ -122,7 +120,7 @@ Result<void> LinuxDesktop::place(WindowHandle window, const Rect& outer) {
   long clientWidth = std::max(1L, static_cast<long>(outer.width()) - e.left - e.right);
   long clientHeight = std::max(1L, static_cast<long>(outer.height()) - e.top - e.bottom);
   sendRootMessage(*d, window, "_NET_MOVERESIZE_WINDOW",
-                  {kNorthWestGravity | kPositionAndSize | (kSourcePager << 12), outer.Left,
+                  {kNorthWestGravity | kPositionAndSize | (sourcePager << 12), outer.Left,
                    outer.Top, clientWidth, clientHeight});
   if (trap.failedAfterSync()) return failf("SetWindowPos: {}", trap.message());
   return {};
@@ -150,15 +148,15 @@ void LinuxDesktop::restore(WindowHandle window) {
   if (!otherDesktop && !unrestored) return;
   // Brought to the user's desktop first: activating a window elsewhere would switch desktops.
   if (otherDesktop)
-    sendRootMessage(d, window, "_NET_WM_DESKTOP", {static_cast<long>(*otherDesktop), kSourcePager});
+    sendRootMessage(d, window, "_NET_WM_DESKTOP", {static_cast<long>(*otherDesktop), sourcePager});
   sendRootMessage(d, window, "_NET_WM_STATE",
-                  {kStateRemove, static_cast<long>(atom(d, "_NET_WM_STATE_MAXIMIZED_VERT")),
-                   static_cast<long>(atom(d, "_NET_WM_STATE_MAXIMIZED_HORZ")), kSourcePager});
+                  {stateRemove, static_cast<long>(atom(d, "_NET_WM_STATE_MAXIMIZED_VERT")),
+                   static_cast<long>(atom(d, "_NET_WM_STATE_MAXIMIZED_HORZ")), sourcePager});
   sendRootMessage(
       d, window, "_NET_WM_STATE",
-      {kStateRemove, static_cast<long>(atom(d, "_NET_WM_STATE_HIDDEN")), 0, kSourcePager});
+      {stateRemove, static_cast<long>(atom(d, "_NET_WM_STATE_HIDDEN")), 0, sourcePager});
   // Activation also brings a minimised window back, as restoring does on Windows.
-  sendRootMessage(d, window, "_NET_ACTIVE_WINDOW", {kSourcePager, CurrentTime, 0});
+  sendRootMessage(d, window, "_NET_ACTIVE_WINDOW", {sourcePager, CurrentTime, 0});
 
   auto deadline = std::chrono::steady_clock::now() + kSettleLimit;
   while (!isRestored(d, window) && std::chrono::steady_clock::now() < deadline)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "os/linux/x11/desktop.h"
+#include "os/linux/x11/ewmh.h"
 #include "os/linux/x11/window_change_listener.h"
 #include "os/linux/x11/window_properties.h"
 #include "os/linux/x11/x_batch.h"
@@ -19,7 +20,6 @@ using namespace x11;
 namespace {
 
 constexpr uint32_t listLongs = 64;  // far beyond the states or types of any window
-constexpr uint32_t allDesktops = 0xFFFFFFFF;
 
 // The outer rectangle's requests: the size, the position on the root and the frame.
 struct OuterRequest {

@@ -239,9 +239,11 @@ std::optional<std::vector<unsigned long>> longProperty(Display* display, Window 
                               &actualType, &format, &count, &after, &data);
   std::optional<std::vector<unsigned long>> values;
   if (rc == Success && data && actualType == type && format == 32) {
-    // Xlib hands 32-bit items back as longs.
+    // Xlib hands 32-bit items back as longs, sign-extended: _NET_WM_DESKTOP's 0xFFFFFFFF would
+    // read as all ones.
     auto* items = reinterpret_cast<unsigned long*>(data);
-    values.emplace(items, items + count);
+    values.emplace();
+    for (unsigned long i = 0; i < count; ++i) values->push_back(items[i] & 0xFFFFFFFFUL);
   }
   if (data) XFree(data);
   return values;

@@ -48,8 +48,9 @@ std::vector<unsigned long> cardinalList(Display* d, Window w, const char* name, 
   if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 65536, False, type, &actual, &format,
                          &count, &after, &data) == Success &&
       data && format == 32) {
+    // Xlib sign-extends 32-bit items into longs; the server's values are unsigned.
     auto* items = reinterpret_cast<unsigned long*>(data);
-    values.assign(items, items + count);
+    for (unsigned long i = 0; i < count; ++i) values.push_back(items[i] & 0xFFFFFFFFUL);
   }
   if (data) XFree(data);
   return values;
@@ -322,6 +323,48 @@ bool hasWmState(Window client, const char* state) {
   for (auto s : states)
     if (s == wanted) return true;
   return false;
+}
+
+std::optional<unsigned long> wmDesktop(Window client) {
+  auto desktop = cardinalList(session().display(), client, "_NET_WM_DESKTOP", XA_CARDINAL);
+  if (desktop.empty()) return std::nullopt;
+  return desktop[0];
+}
+
+bool isIconic(Window client) {
+  Display* d = session().display();
+  auto state = cardinalList(d, client, "WM_STATE", XInternAtom(d, "WM_STATE", False));
+  return !state.empty() && state[0] == IconicState;
+}
+
+bool haveVirtualDesktops(unsigned long count) {
+  Display* d = session().display();
+  Window root = DefaultRootWindow(d);
+  auto desktops = [&] {
+    auto number = cardinalList(d, root, "_NET_NUMBER_OF_DESKTOPS", XA_CARDINAL);
+    return number.empty() ? 0UL : number[0];
+  };
+  if (desktops() >= count) return true;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = root;
+  e.xclient.message_type = XInternAtom(d, "_NET_NUMBER_OF_DESKTOPS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(count);
+  XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(d);
+  return waitUntil([&] { return desktops() >= count; });
+}
+
+void announceOnly(const std::vector<std::string>& hints) {
+  Display* d = session().display();
+  std::vector<long> atoms;
+  for (const auto& hint : hints)
+    atoms.push_back(static_cast<long>(XInternAtom(d, hint.c_str(), False)));
+  XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTED", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(atoms.data()),
+                  static_cast<int>(atoms.size()));
+  XSync(d, False);
 }
 
 ChildProcess startXterm(const std::string& title, const std::string& geometry) {

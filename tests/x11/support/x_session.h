@@ -22,6 +22,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,10 @@ struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;
   bool operator==(const Geometry&) const = default;
 };
+// As X11 writes a geometry (WIDTHxHEIGHT+X+Y), in the messages of failed checks.
+inline std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+  return out << g.width << "x" << g.height << "+" << g.x << "+" << g.y;
+}
 Geometry frameGeometry(Window client);
 // The same geometry as the desktop layer's rectangle (left, top, right, bottom).
 inline os::Rect asRect(Geometry g) {
@@ -140,6 +146,18 @@ Geometry outerFrame(Window client, Display* display = nullptr);
 void maximize(Window client);
 // Whether the window manager lists the state (such as "_NET_WM_STATE_HIDDEN") for the window.
 bool hasWmState(Window client, const char* state);
+// The window's virtual desktop as the window manager keeps it (_NET_WM_DESKTOP, counted from 0;
+// 0xFFFFFFFF on every desktop); nothing when it keeps none.
+std::optional<unsigned long> wmDesktop(Window client);
+// Whether the window is minimised by ICCCM's WM_STATE (IconicState), which the window manager
+// keeps.
+bool isIconic(Window client);
+// Has the window manager keep at least `count` virtual desktops, asking for more as a pager does
+// (kwin_x11 starts with one); false when it does not follow.
+bool haveVirtualDesktops(unsigned long count);
+// Replaces the hints the window manager announces (_NET_SUPPORTED on the root window) with
+// `hints`, as a window manager that offers only those would announce them.
+void announceOnly(const std::vector<std::string>& hints);
 
 // A real xterm with the title (its geometry in characters, e.g. "80x24+100+100").
 ChildProcess startXterm(const std::string& title, const std::string& geometry = "80x24+100+100");

@@ -8,18 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "tests/x11/engine/engine_on_x11.h"
 #include "tests/x11/window_managers/first_frames.h"
-
-namespace vh::x11test {
-
-std::ostream& operator<<(std::ostream& out, const Geometry& g) {
-  return out << g.width << "x" << g.height << "+" << g.x << "+" << g.y;
-}
-
-}  // namespace vh::x11test
 
 namespace vh {
 namespace {
