@@ -97,12 +97,19 @@ TEST_F(EngineOnX11, MinimisedWindowAndWindowOnAnotherDesktopAreRestoredHereAndPl
     return x11test::hasWmState(minimised.window(), "_NET_WM_STATE_HIDDEN") &&
            x11test::xdotool({"get_desktop_for_window", elsewhereId}) == "1\n";
   }));
-  // Layout capture lists only what the user sees.
+  // Layout capture records both as they stand: minimised, and on the second desktop.
+  auto stateOf = [](const std::vector<os::CapturedWindow>& windows, const std::string& title) {
+    auto it = std::find_if(windows.begin(), windows.end(),
+                           [&](const auto& w) { return w.Title == title; });
+    return it == windows.end() ? std::pair{os::CapturedState::normal, int64_t{-1}}
+                               : std::pair{it->State, it->VirtualDesktop};
+  };
   ASSERT_TRUE(waitUntil([&] {
-    auto visible = os::GetVisibleWindows(real.desktop, "");
-    return visible && std::none_of(visible->begin(), visible->end(), [](const auto& w) {
-             return w.Title.find("notes") != std::string::npos;
-           });
+    auto visible =
+        os::GetVisibleWindows(real.desktop, "").value_or(std::vector<os::CapturedWindow>{});
+    return stateOf(visible, "minimised notes") ==
+               std::pair{os::CapturedState::minimised, int64_t{1}} &&
+           stateOf(visible, "elsewhere notes") == std::pair{os::CapturedState::normal, int64_t{2}};
   }));
 
   // Steps whose program opens no window: the rules' titles pick the windows already there.
