@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "os/windows/desktop.h"
 #include "os/windows/system_error.h"
 #include "os/windows/win32.h"
@@ -108,7 +111,14 @@ TEST(WindowsWindowReading, TitlesAreCappedAt511Units) {
 
 TEST(WindowsWindowReading, OuterRectangleAndStatesAndAMinimisedWindowIsStillFound) {
   WindowsDesktop desktop;
-  TestWindow w({.title = "framed", .x = 300, .y = 200, .width = 500, .height = 400});
+  auto folder = std::filesystem::temp_directory_path() / pathFromUtf8(uniqueName("capture in"));
+  std::filesystem::create_directories(folder);
+  TestWindow w({.title = "framed",
+                .x = 300,
+                .y = 200,
+                .width = 500,
+                .height = 400,
+                .workingDirectory = utf8Text(folder)});
   TestWindow small({.title = "minimised", .minimised = true});
   ASSERT_NE(w.window(), 0u);
   ASSERT_NE(small.window(), 0u);
@@ -120,7 +130,7 @@ TEST(WindowsWindowReading, OuterRectangleAndStatesAndAMinimisedWindowIsStillFoun
   EXPECT_FALSE(framed->shell);
 
   // Windows parks a minimised window at (-32000, -32000) and still calls it visible: the
-  // window search finds it, the layout capture leaves it out.
+  // window search finds it, the layout capture records where it goes back to.
   EXPECT_TRUE(waitUntil([&] { return ::IsIconic(win::toHwnd(small.window())) != 0; }));
   auto parked = listedWindow(desktop, small.window(), WindowListing::complete);
   ASSERT_TRUE(parked);
@@ -135,18 +145,35 @@ TEST(WindowsWindowReading, OuterRectangleAndStatesAndAMinimisedWindowIsStillFoun
   for (const auto& c : *captured) {
     if (c.Title == "framed") {
       ++framedCaptures;
-      EXPECT_EQ(c, (CapturedWindow{"framed", c.Executable, 1, 300, 200, 500, 400}));
+      // Its command and folder come from the process environment block.
+      CapturedWindow expected{"framed", c.Executable, 1, 300, 200, 500, 400};
+      expected.Arguments = {"--title", "framed",  "--x", "300",      "--y",
+                            "200",     "--width", "500", "--height", "400"};
+      expected.WorkingDirectory = c.WorkingDirectory;
+      EXPECT_EQ(c, expected);
+      EXPECT_TRUE(std::filesystem::equivalent(pathFromUtf8(c.WorkingDirectory), folder))
+          << c.WorkingDirectory;
       EXPECT_TRUE(endsWith(toLower(c.Executable), "vornhall-test-window.exe"));
     }
-    if (c.Title == "minimised") ++minimised;
+    if (c.Title == "minimised") {
+      ++minimised;
+      EXPECT_EQ(c.State, CapturedState::minimised);
+      EXPECT_EQ(c.Width, 400);
+      EXPECT_EQ(c.Height, 300);
+    }
   }
   EXPECT_EQ(framedCaptures, 1);
-  EXPECT_EQ(minimised, 0);
+  // Wine answers GetWindowPlacement for another process's window with its present rectangle,
+  // the parked one, so the capture cannot tell where it goes back to and leaves it out;
+  // Windows gives the rectangle it was created with.
+  if (!underWine()) EXPECT_EQ(minimised, 1);
 
   EXPECT_FALSE(listedWindow(desktop, 0x7ffffff0));
   auto gone = desktop.outerRectangle(0x7ffffff0);
   ASSERT_FALSE(gone);
   EXPECT_EQ(gone.error().message(), win::windowsError(1400).message());
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace
