@@ -165,8 +165,9 @@ class Desktop {
 
   // The executable file of a running process.
   virtual Result<std::string> executablePath(ProcessId pid) = 0;
-  // The arguments and current folder of a running process. Only the user's own processes are
-  // readable; a capture without them still stands, so callers treat an error as "unknown".
+  // The arguments and current folder of a running process. Another user's process may keep
+  // both (Windows) or its folder (Linux) unread; a capture without them still stands, so callers
+  // take an error or an empty folder as "unknown".
   virtual Result<ProcessLaunch> processLaunch(ProcessId /*pid*/) {
     return std::unexpected(notSupportedHere().error());
   }

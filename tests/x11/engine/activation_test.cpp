@@ -97,7 +97,9 @@ TEST_F(EngineOnX11, MinimisedWindowAndWindowOnAnotherDesktopAreRestoredHereAndPl
     return x11test::hasWmState(minimised.window(), "_NET_WM_STATE_HIDDEN") &&
            x11test::xdotool({"get_desktop_for_window", elsewhereId}) == "1\n";
   }));
-  // Layout capture records both as they stand: minimised, and on the second desktop.
+  x11test::TestWindow maximised({.title = "maximised notes", .x = 400, .y = 300});
+  x11test::maximize(maximised.window());
+  // Layout capture records each as it stands: minimised, on the second desktop, maximised.
   auto stateOf = [](const std::vector<os::CapturedWindow>& windows, const std::string& title) {
     auto it = std::find_if(windows.begin(), windows.end(),
                            [&](const auto& w) { return w.Title == title; });
@@ -109,7 +111,10 @@ TEST_F(EngineOnX11, MinimisedWindowAndWindowOnAnotherDesktopAreRestoredHereAndPl
         os::GetVisibleWindows(real.desktop, "").value_or(std::vector<os::CapturedWindow>{});
     return stateOf(visible, "minimised notes") ==
                std::pair{os::CapturedState::minimised, int64_t{1}} &&
-           stateOf(visible, "elsewhere notes") == std::pair{os::CapturedState::normal, int64_t{2}};
+           stateOf(visible, "elsewhere notes") ==
+               std::pair{os::CapturedState::normal, int64_t{2}} &&
+           stateOf(visible, "maximised notes") ==
+               std::pair{os::CapturedState::maximised, int64_t{1}};
   }));
 
   // Steps whose program opens no window: the rules' titles pick the windows already there.

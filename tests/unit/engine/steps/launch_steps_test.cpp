@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/text.h"
 #include "engine/steps/executors.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/unit/support/host_paths.h"
@@ -225,8 +226,8 @@ TEST_F(LaunchStepsTest, TheStepsWorkingFolderWinsOverTheOneTheProgramWouldGet) {
     ASSERT_TRUE(s.Type == "application" ? executeApplicationStep(m.run(), s)
                                         : executeBackgroundStep(m.run(), s));
     EXPECT_EQ(local.processes.starts().at(0).workingDirectory, hostPath("/home/me/project"));
-    EXPECT_TRUE(lines.contains("[WorkspaceManager] Working folder: \"" +
-                               hostPath("/home/me/project") + "\""));
+    EXPECT_TRUE(lines.contains("[WorkspaceManager] Working folder: " +
+                               quote(hostPath("/home/me/project"))));
     EXPECT_EQ(lines.count("Detected docker-compose"), 0u);
   }
 }
