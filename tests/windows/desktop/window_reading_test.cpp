@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "base/text.h"
@@ -174,6 +176,33 @@ TEST(WindowsWindowReading, OuterRectangleAndStatesAndAMinimisedWindowIsStillFoun
   EXPECT_EQ(gone.error().message(), win::windowsError(1400).message());
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
+}
+
+TEST(WindowsWindowReading, MaximisedAndTopmostWindowsAreCapturedAsSuch) {
+  WindowsDesktop desktop;
+  TestWindow w({.title = "raised", .x = 120, .y = 130, .width = 400, .height = 300});
+  ASSERT_NE(w.window(), 0u);
+  HWND hwnd = win::toHwnd(w.window());
+  ::SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ::ShowWindow(hwnd, SW_MAXIMIZE);
+  ASSERT_TRUE(waitUntil([&] { return ::IsZoomed(hwnd) != 0; }));
+  auto listed = listedWindow(desktop, w.window(), WindowListing::complete);
+  ASSERT_TRUE(listed);
+  EXPECT_TRUE(listed->maximised);
+  EXPECT_TRUE(listed->keptAbove);
+
+  auto captured = GetVisibleWindows(desktop, "vornhall.exe");
+  ASSERT_TRUE(captured) << captured.error().message();
+  auto raised = std::find_if(captured->begin(), captured->end(),
+                             [](const CapturedWindow& c) { return c.Title == "raised"; });
+  ASSERT_NE(raised, captured->end());
+  EXPECT_EQ(raised->State, CapturedState::maximised);
+  EXPECT_TRUE(raised->AlwaysOnTop);
+  // The place it goes back to; Wine answers GetWindowPlacement for another process's window
+  // with its present, maximised rectangle.
+  if (!underWine())
+    EXPECT_EQ((std::array{raised->X, raised->Y, raised->Width, raised->Height}),
+              (std::array{120, 130, 400, 300}));
 }
 
 }  // namespace
