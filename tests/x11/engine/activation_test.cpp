@@ -99,7 +99,10 @@ TEST_F(EngineOnX11, MinimisedWindowAndWindowOnAnotherDesktopAreRestoredHereAndPl
   }));
   x11test::TestWindow maximised({.title = "maximised notes", .x = 400, .y = 300});
   x11test::maximize(maximised.window());
-  // Layout capture records each as it stands: minimised, on the second desktop, maximised.
+  x11test::TestWindow keptAbove({.title = "kept above notes", .x = 500, .y = 400});
+  x11test::addWmState(keptAbove.window(), "_NET_WM_STATE_ABOVE");
+  // Layout capture records each as it stands: minimised, on the second desktop, maximised, kept
+  // above.
   auto stateOf = [](const std::vector<os::CapturedWindow>& windows, const std::string& title) {
     auto it = std::find_if(windows.begin(), windows.end(),
                            [&](const auto& w) { return w.Title == title; });
@@ -114,8 +117,17 @@ TEST_F(EngineOnX11, MinimisedWindowAndWindowOnAnotherDesktopAreRestoredHereAndPl
            stateOf(visible, "elsewhere notes") ==
                std::pair{os::CapturedState::normal, int64_t{2}} &&
            stateOf(visible, "maximised notes") ==
-               std::pair{os::CapturedState::maximised, int64_t{1}};
+               std::pair{os::CapturedState::maximised, int64_t{1}} &&
+           x11test::hasWmState(keptAbove.window(), "_NET_WM_STATE_ABOVE");
   }));
+  auto visible = os::GetVisibleWindows(real.desktop, "");
+  ASSERT_TRUE(visible);
+  auto above = std::find_if(visible->begin(), visible->end(),
+                            [](const auto& w) { return w.Title == "kept above notes"; });
+  ASSERT_NE(above, visible->end());
+  EXPECT_TRUE(above->AlwaysOnTop);
+  EXPECT_FALSE(above->AllDesktops);
+  EXPECT_EQ(above->State, os::CapturedState::normal);
 
   // Steps whose program opens no window: the rules' titles pick the windows already there.
   auto ws = workspace({
