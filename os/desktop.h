@@ -12,6 +12,7 @@
 
 #include "base/clock.h"
 #include "base/error.h"
+#include "base/log.h"
 #include "os/types.h"
 
 namespace vh::os {
@@ -37,7 +38,25 @@ struct ListedWindow {
   // The outer rectangle, frame included, in screen coordinates; all zero when unreadable. On
   // Windows the frame the user sees, without the invisible resize borders.
   Rect outer;
+  // What a complete listing reads besides, where the desktop keeps it cheaply at hand.
+  bool maximised = false;
+  // The virtual desktop it stands on, counted from 1; 0 when unknown or on every desktop.
+  int64_t desktop = 0;
+  bool allDesktops = false;
+  bool keptAbove = false;
+  // Where a minimised or maximised window goes back to, in screen coordinates, when the desktop
+  // keeps that apart from `outer` (Windows); all zero otherwise.
+  Rect normal;
   bool operator==(const ListedWindow&) const = default;
+};
+
+// What it takes to start a running program again, as its process was started.
+struct ProcessLaunch {
+  // The command line's arguments after the program itself.
+  std::vector<std::string> arguments;
+  // The process's current folder; empty when unreadable.
+  std::string workingDirectory;
+  bool operator==(const ProcessLaunch&) const = default;
 };
 
 // How much a listing reads.
@@ -146,6 +165,12 @@ class Desktop {
 
   // The executable file of a running process.
   virtual Result<std::string> executablePath(ProcessId pid) = 0;
+  // The arguments and current folder of a running process. Another user's process may keep
+  // both (Windows) or its folder (Linux) unread; a capture without them still stands, so callers
+  // take an error or an empty folder as "unknown".
+  virtual Result<ProcessLaunch> processLaunch(ProcessId /*pid*/) {
+    return std::unexpected(notSupportedHere().error());
+  }
   // The window the user is working in, 0 when there is none.
   virtual WindowHandle foregroundWindow() = 0;
 
@@ -176,11 +201,17 @@ class Desktop {
 // The monitors ordered primary first, then by ascending left edge (stable), numbered from 1.
 Result<std::vector<Monitor>> GetMonitors(Desktop& desktop);
 
-// The user's real application windows with their monitor and monitor-relative geometry.
+// The user's running programs, one record per process from its front-most window, with the
+// monitor, monitor-relative geometry (a minimised or maximised window's normal one), state and
+// virtual desktop of that window and what it takes to start the program again. Shown and
+// minimised windows count, and windows on another virtual desktop when the desktop tells which.
 // `ownExecutableName` is the program's own executable file name in lower case, whose windows
-// are left out.
+// are left out. A window of the desktop's shell, or of a process that hosts other programs'
+// windows or draws part of the shell, cannot be started again from its command line: it is left
+// out with a line to `note`.
 Result<std::vector<CapturedWindow>> GetVisibleWindows(Desktop& desktop,
-                                                      std::string_view ownExecutableName);
+                                                      std::string_view ownExecutableName,
+                                                      const LogSink& note = {});
 
 // One search, front to back, for the window a launch step brought up: with a process id, the
 // first placeable titled window of that process (whose title contains the match, when one is

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vh::os {
 
@@ -47,13 +48,26 @@ struct Monitor {
   bool operator==(const Monitor&) const = default;
 };
 
-// One window of a layout capture, with coordinates relative to its monitor. JSON keys:
-// "title", "executable", "monitor", "x", "y", "width", "height".
+// How a captured window stood.
+enum class CapturedState { normal, minimised, maximised };
+
+// One program of a layout capture: its window with coordinates relative to its monitor, and the
+// command it was started with. JSON keys: "title", "executable", "monitor", "x", "y", "width",
+// "height", "arguments", "working_directory", "state", "virtual_desktop", "all_desktops",
+// "always_on_top" (the names a workspace's step and window rules use).
 struct CapturedWindow {
   std::string Title;
   std::string Executable;
   int64_t Monitor = 1;
   int32_t X = 0, Y = 0, Width = 0, Height = 0;
+  std::vector<std::string> Arguments;
+  // Empty when unreadable.
+  std::string WorkingDirectory;
+  CapturedState State = CapturedState::normal;
+  // Counted from 1; 0 when unknown or on every desktop.
+  int64_t VirtualDesktop = 0;
+  bool AllDesktops = false;
+  bool AlwaysOnTop = false;
   bool operator==(const CapturedWindow&) const = default;
 };
 

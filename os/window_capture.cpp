@@ -1,4 +1,5 @@
 #include <array>
+#include <set>
 #include <string_view>
 
 #include "base/text.h"
@@ -40,12 +41,50 @@ const Monitor* monitorHolding(const std::vector<Monitor>& monitors, int32_t x, i
   return nullptr;
 }
 
-CapturedWindow capture(std::string title, std::string path, const Rect& r,
+// Whether a capture can say where the window stands: before the user, minimised, or on a
+// virtual desktop the listing names.
+bool isCapturable(const ListedWindow& window) {
+  switch (window.state) {
+    case WindowState::shown:
+    case WindowState::minimised:
+      return true;
+    case WindowState::onOtherDesktop:
+      return window.desktop > 0;
+    case WindowState::hiddenBySystem:
+      return false;
+  }
+  return false;
+}
+
+// The rectangle a window rule should give the window: where it goes back to when the desktop
+// keeps that apart, else where it stands.
+Rect ruleRectangle(const ListedWindow& window) {
+  return window.normal == Rect{} ? window.outer : window.normal;
+}
+
+CapturedState capturedState(const ListedWindow& window) {
+  if (window.state == WindowState::minimised) return CapturedState::minimised;
+  return window.maximised ? CapturedState::maximised : CapturedState::normal;
+}
+
+CapturedWindow capture(const ListedWindow& window, std::string path,
                        const std::vector<Monitor>& monitors) {
-  int32_t width = r.Right - r.Left, height = r.Bottom - r.Top;
-  CapturedWindow w{std::move(title), std::move(path), 1, r.Left, r.Top, width, height};
+  Rect r = ruleRectangle(window);
+  CapturedWindow w{.Title = window.title,
+                   .Executable = std::move(path),
+                   .Monitor = 1,
+                   .X = r.Left,
+                   .Y = r.Top,
+                   .Width = r.width(),
+                   .Height = r.height(),
+                   .Arguments = {},
+                   .WorkingDirectory = {},
+                   .State = capturedState(window),
+                   .VirtualDesktop = window.allDesktops ? 0 : window.desktop,
+                   .AllDesktops = window.allDesktops,
+                   .AlwaysOnTop = window.keptAbove};
   if (monitors.empty()) return w;  // screen coordinates, monitor 1
-  const Monitor* m = monitorHolding(monitors, r.Left + width / 2, r.Top + height / 2);
+  const Monitor* m = monitorHolding(monitors, r.Left + w.Width / 2, r.Top + w.Height / 2);
   // A centre outside every monitor counts as monitor 1, relative to the first record.
   if (!m) m = &monitors.front();
   w.Monitor = m->Index;
@@ -54,24 +93,62 @@ CapturedWindow capture(std::string title, std::string path, const Rect& r,
   return w;
 }
 
+std::set<ProcessId> ownersOfShellWindows(const std::vector<ListedWindow>& windows) {
+  std::set<ProcessId> owners;
+  for (const auto& window : windows)
+    if (window.shell && window.pid != 0) owners.insert(window.pid);
+  return owners;
+}
+
+// Its arguments and folder, when the process lets them be read; without them the program
+// still starts, as it would from a menu.
+void addLaunch(Desktop& desktop, ProcessId pid, CapturedWindow& window) {
+  auto launch = desktop.processLaunch(pid);
+  if (!launch) return;
+  window.Arguments = std::move(launch->arguments);
+  window.WorkingDirectory = std::move(launch->workingDirectory);
+}
+
 }  // namespace
 
 Result<std::vector<CapturedWindow>> GetVisibleWindows(Desktop& desktop,
-                                                      std::string_view ownExecutableName) {
+                                                      std::string_view ownExecutableName,
+                                                      const LogSink& note) {
   std::vector<Monitor> monitors = GetMonitors(desktop).value_or(std::vector<Monitor>{});
   std::string ownName = toLower(ownExecutableName);
   auto listed = desktop.listWindows(WindowListing::complete);
   if (!listed) return std::unexpected(listed.error());
   std::vector<CapturedWindow> windows;
+  // Processes already captured, each from its front-most window (the listing runs front to back).
+  std::set<ProcessId> seen;
+  std::set<ProcessId> shellOwners = ownersOfShellWindows(*listed);
+  auto leaveOut = [&](const ListedWindow& window, std::string_view why) {
+    if (note) note(fmt::format("Capture leaves out the window {}: {}", quote(window.title), why));
+  };
   for (auto& window : *listed) {
-    if (window.state != WindowState::shown || window.shell) continue;
-    if (window.title.empty() || isSystemTitle(window.title) || window.pid == 0) continue;
+    if (!isCapturable(window) || window.title.empty() || isSystemTitle(window.title)) continue;
+    if (window.shell) {
+      leaveOut(window, "it is part of the desktop's shell");
+      continue;
+    }
+    if (window.pid == 0 || seen.contains(window.pid)) continue;
+    // Before the name rules, which leave out the Windows shell silently: its windows get their
+    // line too. A process that draws the desktop or a panel (a file manager that shows the
+    // desktop's icons, a shell) hosts the windows it opens besides.
+    if (shellOwners.contains(window.pid) || desktop.hostsOtherWindows(window.pid)) {
+      leaveOut(window,
+               "its program also shows other programs' windows, so starting it again would not "
+               "bring this one back");
+      continue;
+    }
     auto path = desktop.executablePath(window.pid);
     if (!path || path->empty() || isExcludedExecutable(*path, ownName)) continue;
-    if (!hasUsableGeometry(window.outer)) continue;
+    if (!hasUsableGeometry(ruleRectangle(window))) continue;
     // Asked last: the answer may cost a walk of the process list.
     if (desktop.showsOwnPage(window.pid)) continue;
-    windows.push_back(capture(std::move(window.title), std::move(*path), window.outer, monitors));
+    seen.insert(window.pid);
+    windows.push_back(capture(window, std::move(*path), monitors));
+    addLaunch(desktop, window.pid, windows.back());
   }
   return windows;
 }

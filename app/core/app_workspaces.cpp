@@ -160,7 +160,8 @@ void App::announce(const Notice& notice) {
 
 Result<std::vector<os::CapturedWindow>> App::CaptureCurrentLayout() {
   std::string ownName = toLower(fileNameOf(platform_.processes.ownExecutablePath()));
-  return os::GetVisibleWindows(platform_.desktop, ownName);
+  return os::GetVisibleWindows(platform_.desktop, ownName,
+                               [this](const std::string& line) { log("[SYSTEM] " + line); });
 }
 
 }  // namespace vh

@@ -68,6 +68,8 @@ struct LaunchStep {
   bool WaitForCompletion = false;
   std::optional<vh::WindowRules> WindowRules;
   int64_t TimeoutSeconds = 0;
+  // The folder the program starts in; empty: the step type's own choice.
+  std::string WorkingDirectory;
   bool operator==(const LaunchStep&) const = default;
 };
 

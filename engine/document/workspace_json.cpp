@@ -28,7 +28,8 @@ Result<void> readFields(const V& value, LaunchStep& out, const std::string& path
        json::field<V>("executable", out.Executable), json::field<V>("arguments", out.Arguments),
        json::field<V>("wait_for_completion", out.WaitForCompletion),
        json::field<V>("window_rules", out.WindowRules),
-       json::field<V>("timeout_seconds", out.TimeoutSeconds)});
+       json::field<V>("timeout_seconds", out.TimeoutSeconds),
+       json::field<V>("working_directory", out.WorkingDirectory)});
 }
 
 template <class V>
@@ -158,6 +159,10 @@ void write(json::Writer& out, const LaunchStep& step) {
   if (step.TimeoutSeconds != 0) {
     out.key("timeout_seconds");
     out.integer(step.TimeoutSeconds);
+  }
+  if (!step.WorkingDirectory.empty()) {
+    out.key("working_directory");
+    out.string(step.WorkingDirectory);
   }
   out.endObject();
 }

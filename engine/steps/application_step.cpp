@@ -28,7 +28,10 @@ Result<void> executeApplicationStep(StepRun& run, const LaunchStep& step) {
   os::StartOptions options;
   options.program = program;
   options.arguments = step.Arguments.items();
-  std::string directory = directoryOf(program);
+  // A folder the step names wins over the program's own; a missing one fails the start.
+  std::string directory =
+      step.WorkingDirectory.empty() ? directoryOf(program) : step.WorkingDirectory;
+  if (!step.WorkingDirectory.empty()) run.log.logf("Working folder: {}", quote(directory));
   if (run.platform.conventions.isProtectedWorkingDirectory(directory))
     run.log.log(
         "Executable path is in a protected system directory. Inheriting parent's writeable working "

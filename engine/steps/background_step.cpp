@@ -8,7 +8,11 @@ Result<void> executeBackgroundStep(StepRun& run, const LaunchStep& step) {
   os::StartOptions options;
   options.program = step.Executable;
   options.arguments = step.Arguments.items();
-  if (auto folder = composeWorkingDirectory(step.Executable, options.arguments); !folder.empty()) {
+  if (!step.WorkingDirectory.empty()) {
+    options.workingDirectory = step.WorkingDirectory;
+    run.log.logf("Working folder: {}", quote(step.WorkingDirectory));
+  } else if (auto folder = composeWorkingDirectory(step.Executable, options.arguments);
+             !folder.empty()) {
     options.workingDirectory = folder;
     run.log.logf("Detected docker-compose command. Setting working directory to: {}", folder);
   }

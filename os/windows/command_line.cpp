@@ -1,5 +1,6 @@
 #include "os/windows/command_line.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "base/text.h"
@@ -60,6 +61,70 @@ Result<std::string> buildCommandLine(std::string_view program,
     line = program;
   for (const auto& argument : arguments) line += ' ' + quoteArgument(argument);
   return line;
+}
+
+namespace {
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// The program name: up to the first blank, or between quotes when it opens with one.
+std::string_view takeProgram(std::string_view& line) {
+  size_t end;
+  std::string_view program;
+  if (line.starts_with('"')) {
+    end = line.find('"', 1);
+    program = line.substr(1, end == std::string_view::npos ? end : end - 1);
+    end = end == std::string_view::npos ? line.size() : end + 1;
+  } else {
+    end = std::min(line.find_first_of(" \t"), line.size());
+    program = line.substr(0, end);
+  }
+  line.remove_prefix(end);
+  return program;
+}
+
+// One argument from the start of `line` (blanks before it already skipped).
+std::string takeArgument(std::string_view& line) {
+  std::string argument;
+  bool quoted = false;
+  size_t i = 0;
+  while (i < line.size() && (quoted || !isBlank(line[i]))) {
+    size_t backslashes = 0;
+    while (i < line.size() && line[i] == '\\') ++backslashes, ++i;
+    if (i < line.size() && line[i] == '"') {
+      argument.append(backslashes / 2, '\\');
+      if (backslashes % 2 == 1) {
+        argument += '"';
+      } else if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+        argument += '"';
+        ++i;
+      } else {
+        quoted = !quoted;
+      }
+      ++i;
+    } else {
+      argument.append(backslashes, '\\');
+      if (i < line.size() && (quoted || !isBlank(line[i]))) argument += line[i++];
+    }
+  }
+  line.remove_prefix(i);
+  return argument;
+}
+
+void skipBlanks(std::string_view& line) {
+  while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+}
+
+}  // namespace
+
+std::vector<std::string> splitCommandLine(std::string_view line) {
+  std::vector<std::string> parts;
+  if (line.empty()) return parts;
+  parts.emplace_back(takeProgram(line));
+  for (skipBlanks(line); !line.empty(); skipBlanks(line)) parts.push_back(takeArgument(line));
+  return parts;
 }
 
 bool isBatchFile(std::string_view path) {

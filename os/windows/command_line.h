@@ -21,6 +21,13 @@ std::string quoteArgument(std::string_view argument);
 Result<std::string> buildCommandLine(std::string_view program,
                                      const std::vector<std::string>& arguments);
 
+// A command line taken apart by CommandLineToArgvW's rules, the program first: the program
+// runs to the next blank, or inside quotes to the closing quote, with no escapes; in the
+// arguments 2n backslashes and a quote give n backslashes and open or close a quoted part,
+// 2n+1 backslashes and a quote give n backslashes and a literal quote, other backslashes stay
+// as they are, and "" inside a quoted part gives a literal quote.
+std::vector<std::string> splitCommandLine(std::string_view line);
+
 // Whether cmd.exe runs the program (".bat" or ".cmd"): cmd applies its own parsing to the
 // arguments, so characters it interprets cannot be passed safely.
 bool isBatchFile(std::string_view path);

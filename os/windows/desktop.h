@@ -40,6 +40,8 @@ class WindowsDesktop final : public Desktop {
   bool showsOwnPage(ProcessId pid) override;
   // QueryFullProcessImageNameW.
   Result<std::string> executablePath(ProcessId pid) override;
+  // From the process environment block (process_launch.h).
+  Result<ProcessLaunch> processLaunch(ProcessId pid) override;
   WindowHandle foregroundWindow() override;
 
   // EnumDisplayMonitors with GetMonitorInfoW.

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "os/windows/owned_handle.h"
+#include "os/windows/process_launch.h"
 #include "os/windows/system_error.h"
 #include "os/windows/wide_text.h"
 #include "os/windows/window_facts.h"
@@ -82,6 +83,31 @@ Result<Rect> frameOf(HWND window) {
   return rectOf(r);
 }
 
+// Where a minimised or maximised window goes back to, in screen coordinates. The placement's
+// rectangle is in workspace coordinates (the monitor's work area, without the taskbar), and
+// includes the invisible resize borders, which a restored window takes back.
+Rect normalPlace(HWND window) {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (!::GetWindowPlacement(window, &placement)) return {};
+  RECT r = placement.rcNormalPosition;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (::GetMonitorInfoW(::MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &monitor) &&
+      !(::GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
+    ::OffsetRect(&r, monitor.rcWork.left - monitor.rcMonitor.left,
+                 monitor.rcWork.top - monitor.rcMonitor.top);
+  return rectOf(r);
+}
+
+// What a layout capture reads besides: maximised, kept above (topmost), and the normal place
+// of a window that is not in it.
+void addArrangement(HWND window, ListedWindow& facts) {
+  facts.maximised = ::IsZoomed(window);
+  facts.keptAbove = (::GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  if (facts.maximised || facts.state == WindowState::minimised) facts.normal = normalPlace(window);
+}
+
 ListedWindow listed(HWND window, WindowState state, WindowListing listing) {
   ListedWindow facts{.handle = fromHwnd(window)};
   if (state != WindowState::hiddenBySystem) facts.title = titleOf(window);
@@ -90,6 +116,7 @@ ListedWindow listed(HWND window, WindowState state, WindowListing listing) {
   if (listing == WindowListing::placeable) return facts;
   facts.state = state;
   facts.outer = frameOf(window).value_or(Rect{});
+  addArrangement(window, facts);
   return facts;
 }
 
@@ -161,6 +188,10 @@ Result<std::string> WindowsDesktop::executablePath(ProcessId pid) {
       [&] { return ::QueryFullProcessImageNameW(process.get(), 0, buffer, &size); });
   if (!ok) return std::unexpected(win::codeOr(code, "QueryFullProcessImageNameW returned false"));
   return toUtf8(std::wstring_view(buffer, size));
+}
+
+Result<ProcessLaunch> WindowsDesktop::processLaunch(ProcessId pid) {
+  return win::readProcessLaunch(pid);
 }
 
 WindowHandle WindowsDesktop::foregroundWindow() {

@@ -36,16 +36,20 @@ add_library(vornhall_os_windows STATIC
   desktop_preparation.cpp
   desktop_windows.cpp
   hotkeys.cpp
+  process_launch.cpp
   shell.cpp
   system_probe.cpp
   window_change_hook.cpp
   window_facts.cpp
 )
 target_link_libraries(vornhall_os_windows PUBLIC vornhall_os vornhall_os_windows_processes
-  vornhall_os_windows_support Threads::Threads PRIVATE user32 shell32 ole32 iphlpapi dwmapi)
+  vornhall_os_windows_support Threads::Threads PRIVATE user32 shell32 ole32 iphlpapi dwmapi ntdll)
 
 # Everything above bundled as one os::Platform, for the programs.
 add_library(vornhall_os_windows_platform INTERFACE)
 target_link_libraries(vornhall_os_windows_platform INTERFACE vornhall_os_windows
   vornhall_os_windows_processes vornhall_os_windows_icons vornhall_os_windows_health
   vornhall_os_windows_conventions vornhall_base)
+
+# winternl.h declares ntdll's records, which the other sources' headers may declare again.
+set_source_files_properties(process_launch.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

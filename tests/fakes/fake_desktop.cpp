@@ -81,6 +81,11 @@ void FakeDesktop::setProcessPath(os::ProcessId pid, std::string path) {
   std::lock_guard lock(mu_);
   paths_[pid] = std::move(path);
 }
+
+void FakeDesktop::setProcessLaunch(os::ProcessId pid, os::ProcessLaunch launch) {
+  std::lock_guard lock(mu_);
+  launches_[pid] = std::move(launch);
+}
 void FakeDesktop::setForeground(os::WindowHandle window) {
   {
     std::lock_guard lock(mu_);
@@ -184,7 +189,8 @@ Result<std::vector<os::ListedWindow>> FakeDesktop::listWindows(os::WindowListing
   for (const auto& w : windows_) {
     if (enumerations_ < w.appearsAfterEnumerations) continue;
     if (listing == os::WindowListing::complete)
-      listed.push_back({w.handle, w.title, w.pid, w.state, w.shellWindow, w.rect});
+      listed.push_back({w.handle, w.title, w.pid, w.state, w.shellWindow, w.rect, w.maximised,
+                        w.desktop, w.allDesktops, w.keptAbove, w.normal});
     else if (w.state != os::WindowState::hiddenBySystem)
       listed.push_back({w.handle, w.title, w.pid, os::WindowState::shown, false, {}});
   }
@@ -266,6 +272,13 @@ Result<std::string> FakeDesktop::executablePath(os::ProcessId pid) {
   std::lock_guard lock(mu_);
   auto it = paths_.find(pid);
   if (it == paths_.end()) return fail("Access is denied.");
+  return it->second;
+}
+
+Result<os::ProcessLaunch> FakeDesktop::processLaunch(os::ProcessId pid) {
+  std::lock_guard lock(mu_);
+  auto it = launches_.find(pid);
+  if (it == launches_.end()) return fail("Access is denied.");
   return it->second;
 }
 

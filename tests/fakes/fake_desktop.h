@@ -27,6 +27,12 @@ struct FakeWindow {
   int appearsAfterEnumerations = 0;
   // Placing it fails (the window closed).
   bool placementFails = false;
+  // What a complete listing reads besides (os::ListedWindow).
+  bool maximised = false;
+  int64_t desktop = 0;
+  bool allDesktops = false;
+  bool keptAbove = false;
+  os::Rect normal{};
 };
 
 struct Placement {
@@ -53,6 +59,8 @@ class FakeDesktop final : public os::Desktop {
   void setMonitors(std::vector<os::RawMonitor> monitors);
   void failMonitors(std::string message);
   void setProcessPath(os::ProcessId pid, std::string path);
+  // Without one, processLaunch fails as for another user's process.
+  void setProcessLaunch(os::ProcessId pid, os::ProcessLaunch launch);
   // With a notice to the focus callback, when one is registered.
   void setForeground(os::WindowHandle window);
   // A process that hosts other programs' windows (the shell, a frame host).
@@ -110,6 +118,7 @@ class FakeDesktop final : public os::Desktop {
   bool hostsOtherWindows(os::ProcessId pid) override;
   bool showsOwnPage(os::ProcessId pid) override;
   Result<std::string> executablePath(os::ProcessId pid) override;
+  Result<os::ProcessLaunch> processLaunch(os::ProcessId pid) override;
   os::WindowHandle foregroundWindow() override;
   Result<std::vector<os::RawMonitor>> monitors() override;
   Result<void> restoreDisplaySettings() override;
@@ -137,6 +146,7 @@ class FakeDesktop final : public os::Desktop {
   std::optional<std::string> monitorError_, desktopError_, dpiError_, restoreError_,
       enumerationError_;
   std::map<os::ProcessId, std::string> paths_;
+  std::map<os::ProcessId, os::ProcessLaunch> launches_;
   os::WindowHandle foreground_ = 0;
   // Called outside mu_, under its own lock, so a replacement waits for a running notice.
   std::mutex focusMu_;

@@ -153,24 +153,39 @@ export function nextStepNumber(steps) {
   return Math.max(...steps.map(stepNumber)) + 1;
 }
 
-// One application step per captured window, numbered on from the highest number present;
-// the existing steps keep their numbers.
+// What a captured window's rules keep beyond its rectangle: only what differs from a plain
+// window, as the stored document leaves defaults out. A window on every desktop names none.
+function capturedWindowRules(window) {
+  const rules = {
+    title_match: [...String(window.title ?? '')].slice(0, CAPTURED_TITLE_LENGTH).join(''),
+    monitor: window.monitor,
+    x: window.x,
+    y: window.y,
+    width: window.width,
+    height: window.height,
+  };
+  if (window.all_desktops) rules.all_desktops = true;
+  else if (window.virtual_desktop > 0) rules.virtual_desktop = window.virtual_desktop;
+  if (window.state === 'minimised' || window.state === 'maximised') rules.state = window.state;
+  if (window.always_on_top) rules.always_on_top = true;
+  return rules;
+}
+
+// One application step per captured program, numbered on from the highest number present, with
+// the arguments and folder it was started with; the existing steps keep their numbers.
 export function stepsFromCapture(steps, windows) {
   let number = nextStepNumber(steps);
-  return windows.map((window) => ({
-    step: number++,
-    type: 'application',
-    executable: window.executable ?? '',
-    arguments: [],
-    window_rules: {
-      title_match: [...String(window.title ?? '')].slice(0, CAPTURED_TITLE_LENGTH).join(''),
-      monitor: window.monitor,
-      x: window.x,
-      y: window.y,
-      width: window.width,
-      height: window.height,
-    },
-  }));
+  return windows.map((window) => {
+    const step = {
+      step: number++,
+      type: 'application',
+      executable: window.executable ?? '',
+      arguments: Array.isArray(window.arguments) ? [...window.arguments] : [],
+      window_rules: capturedWindowRules(window),
+    };
+    if (window.working_directory) step.working_directory = window.working_directory;
+    return step;
+  });
 }
 
 export const PRESETS = ['left-half', 'right-half', 'top-half', 'bottom-half'];

@@ -41,6 +41,7 @@ export function applyStepLayout(type) {
   setShown('step-wait-container', layout.wait);
   setShown('step-args-container', layout.args);
   setShown('step-timeout-container', layout.timeout);
+  setShown('step-folder-container', layout.folder);
 }
 
 export function fillWindowFields(rules) {
@@ -65,6 +66,7 @@ function fillStepPanel(step, index, total) {
   byId('step-input-type').value = type;
   setFieldValue('step-input-exec', step.executable ?? '');
   setFieldValue('step-input-args', joinArguments(step.arguments));
+  setFieldValue('step-input-folder', step.working_directory ?? '');
   byId('step-input-wait').checked = Boolean(step.wait_for_completion);
   setFieldValue('step-input-timeout', step.timeout_seconds || DEFAULT_TIMEOUT_SECONDS);
   applyStepLayout(type);
@@ -108,6 +110,8 @@ function storeWindowFields(step) {
   if (!step.window_rules) return;
   const fields = {};
   for (const [name, id] of Object.entries(WINDOW_FIELD_IDS)) fields[name] = fieldValue(id);
+  // The panel shows every member of the rules, so the fields are the whole of them: a member set
+  // back to its default is left out.
   step.window_rules = windowRulesFromFields(fields);
 }
 
@@ -145,6 +149,12 @@ export function wireStepPanel() {
   });
   onStep('step-input-args', 'input', (step) => {
     step.arguments = splitArguments(fieldValue('step-input-args'));
+  });
+  onStep('step-input-folder', 'input', (step) => {
+    // The stored document leaves an empty folder out.
+    const folder = fieldValue('step-input-folder').trim();
+    if (folder) step.working_directory = folder;
+    else delete step.working_directory;
   });
   onStep('step-input-wait', 'change', (step) => {
     step.wait_for_completion = byId('step-input-wait').checked;

@@ -30,16 +30,18 @@ const execKeys = (suffix) => ({
 
 // The window rules group follows the step type's facts: it shows exactly for the types whose
 // window the engine places.
-const layout = (wait, args, timeout, exec = GENERIC_EXEC) => ({ wait, args, timeout, exec });
+const layout = (wait, args, timeout, exec = GENERIC_EXEC) => ({ wait, args, timeout, exec, folder: false });
+// The types that start a program themselves, in a folder the step may name.
+const startsProgram = (groups) => ({ ...groups, folder: true });
 
 const STEP_LAYOUTS = {
-  application: layout(false, true, false),
+  application: startsProgram(layout(false, true, false)),
   url: layout(false, true, false),
   ea_game: layout(false, true, false, execKeys('ea_game')),
   steam_game: layout(false, false, false, execKeys('steam_game')),
   xbox_game: layout(false, false, false, execKeys('xbox_game')),
   battlenet_game: layout(false, false, false, execKeys('battlenet_game')),
-  background_process: layout(true, true, false),
+  background_process: startsProgram(layout(true, true, false)),
   health_check: layout(false, false, true, execKeys('url')),
   system_theme: layout(false, false, false, execKeys('theme')),
   media_trigger: layout(false, false, false, execKeys('media')),

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "os/linux/gnome/shell_extension.h"
 #include "os/linux/procfs/executable_path.h"
+#include "os/linux/procfs/process_launch.h"
 
 namespace vh::os {
 
@@ -249,6 +250,10 @@ void GnomeShellDesktop::notifyFocusChanges(std::function<void()> onChange) {
 
 Result<std::string> GnomeShellDesktop::executablePath(ProcessId pid) {
   return processExecutablePath(pid);
+}
+
+Result<ProcessLaunch> GnomeShellDesktop::processLaunch(ProcessId pid) {
+  return readProcessLaunch(pid);
 }
 
 WindowHandle GnomeShellDesktop::foregroundWindow() {

@@ -52,6 +52,7 @@ class GnomeShellDesktop final : public Desktop {
   void notifyFocusChanges(std::function<void()> onChange) override;
 
   Result<std::string> executablePath(ProcessId pid) override;
+  Result<ProcessLaunch> processLaunch(ProcessId pid) override;
   WindowHandle foregroundWindow() override;
   Result<std::vector<RawMonitor>> monitors() override;
   // The Shell keeps the monitors' modes itself; nothing to put back.

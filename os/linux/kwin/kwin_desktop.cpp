@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "os/linux/kwin/kwin_scripts.h"
 #include "os/linux/procfs/executable_path.h"
+#include "os/linux/procfs/process_launch.h"
 
 namespace vh::os {
 
@@ -225,6 +226,10 @@ void KWinDesktop::notifyFocusChanges(std::function<void()> onChange) {
 
 Result<std::string> KWinDesktop::executablePath(ProcessId pid) {
   return processExecutablePath(pid);
+}
+
+Result<ProcessLaunch> KWinDesktop::processLaunch(ProcessId pid) {
+  return readProcessLaunch(pid);
 }
 
 WindowHandle KWinDesktop::foregroundWindow() {

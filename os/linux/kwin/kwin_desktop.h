@@ -49,6 +49,7 @@ class KWinDesktop final : public Desktop {
   void notifyFocusChanges(std::function<void()> onChange) override;
 
   Result<std::string> executablePath(ProcessId pid) override;
+  Result<ProcessLaunch> processLaunch(ProcessId pid) override;
   WindowHandle foregroundWindow() override;
   Result<std::vector<RawMonitor>> monitors() override;
   // KWin keeps the outputs' modes itself; nothing to put back.

@@ -4,6 +4,7 @@
 
 #include "base/json.h"
 #include "os/linux/procfs/executable_path.h"
+#include "os/linux/procfs/process_launch.h"
 #include "os/linux/sway/commands.h"
 #include "os/linux/sway/event_stream.h"
 
@@ -186,6 +187,10 @@ void SwayDesktop::notifyFocusChanges(std::function<void()> onChange) {
 
 Result<std::string> SwayDesktop::executablePath(ProcessId pid) {
   return processExecutablePath(pid);
+}
+
+Result<ProcessLaunch> SwayDesktop::processLaunch(ProcessId pid) {
+  return readProcessLaunch(pid);
 }
 
 WindowHandle SwayDesktop::foregroundWindow() {

@@ -69,6 +69,7 @@ class LinuxDesktop final : public Desktop {
   bool waitForWindowChange(Clock& clock, uint64_t since, std::chrono::nanoseconds limit) override;
 
   Result<std::string> executablePath(ProcessId pid) override;
+  Result<ProcessLaunch> processLaunch(ProcessId pid) override;
   WindowHandle foregroundWindow() override;
 
   Result<std::vector<RawMonitor>> monitors() override;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "os/linux/procfs/executable_path.h"
+#include "os/linux/procfs/process_launch.h"
 #include "os/linux/x11/desktop.h"
 #include "os/linux/x11/x_connection.h"
 
@@ -21,6 +22,10 @@ using namespace x11;
 
 Result<std::string> LinuxDesktop::executablePath(ProcessId pid) {
   return processExecutablePath(pid);
+}
+
+Result<ProcessLaunch> LinuxDesktop::processLaunch(ProcessId pid) {
+  return readProcessLaunch(pid);
 }
 
 WindowHandle LinuxDesktop::foregroundWindow() {

@@ -1,4 +1,5 @@
-// Reading windows: every window's state, type and outer rectangle for a complete listing, and
+// Reading windows: every window's state, type, outer rectangle, desktop and EWMH states
+// (maximised, above, sticky) for a complete listing, and
 // the owner and outer rectangle of one window.
 
 #include <X11/Xatom.h>
@@ -77,6 +78,7 @@ struct Reading {
   Display* d;
   Atom hidden, desktopType, dockType;
   std::vector<uint32_t> currentDesktop;
+  Atom maximisedVertically, maximisedHorizontally, above, sticky;
 };
 
 // Windows on other desktops are unmapped by the window manager; minimised ones carry the hidden
@@ -107,6 +109,12 @@ bool complete(const Reading& r, const WindowRequests& asked, ListedWindow& windo
   window.state = stateOf(viewable, holds(states, r.hidden), desktop, r.currentDesktop);
   window.shell = holds(types, r.desktopType) || holds(types, r.dockType);
   window.outer = outer.value_or(Rect{});
+  // Maximised only both ways: a window maximised in one direction keeps its own rectangle.
+  window.maximised = holds(states, r.maximisedVertically) && holds(states, r.maximisedHorizontally);
+  window.keptAbove = holds(states, r.above);
+  bool onEveryDesktop = !desktop.empty() && desktop[0] == allDesktops;
+  window.allDesktops = onEveryDesktop || holds(states, r.sticky);
+  if (!desktop.empty() && !onEveryDesktop) window.desktop = int64_t{desktop[0]} + 1;
   return true;
 }
 
@@ -144,8 +152,15 @@ Result<std::vector<ListedWindow>> LinuxDesktop::listEveryWindow() {
                      askProperty(c, id, types, XA_ATOM, listLongs),
                      askProperty(c, id, desktop, XA_CARDINAL, 1), askOuter(*d, w.handle)});
   }
-  Reading reading{*d, atom(*d, "_NET_WM_STATE_HIDDEN"), atom(*d, "_NET_WM_WINDOW_TYPE_DESKTOP"),
-                  atom(*d, "_NET_WM_WINDOW_TYPE_DOCK"), longsOf(replyOf(c, current, 32))};
+  Reading reading{*d,
+                  atom(*d, "_NET_WM_STATE_HIDDEN"),
+                  atom(*d, "_NET_WM_WINDOW_TYPE_DESKTOP"),
+                  atom(*d, "_NET_WM_WINDOW_TYPE_DOCK"),
+                  longsOf(replyOf(c, current, 32)),
+                  atom(*d, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                  atom(*d, "_NET_WM_STATE_MAXIMIZED_HORZ"),
+                  atom(*d, "_NET_WM_STATE_ABOVE"),
+                  atom(*d, "_NET_WM_STATE_STICKY")};
   std::vector<ListedWindow> listed;
   listed.reserve(windows.size());
   for (size_t i = 0; i < windows.size(); ++i)

@@ -75,11 +75,13 @@ TEST_F(EngineOnSway, AScratchpadWindowAndAFullscreenWindowAreRestoredHereAndPlac
       swaytest::swayCommand("[con_id=" + std::to_string(fullWindow.conId) + "] fullscreen enable"));
   ASSERT_TRUE(waitUntil(
       [&] { return swaytest::windowOf(hiddenWindow.conId).workspace == "__i3_scratch"; }));
-  // Layout capture lists only what the user sees.
+  // Layout capture records the scratchpad window as minimised: sway's way to put one away.
   auto visible = os::GetVisibleWindows(real.desktop, "");
   ASSERT_TRUE(visible);
-  EXPECT_TRUE(std::none_of(visible->begin(), visible->end(),
-                           [](const auto& w) { return w.Title == "hidden notes"; }));
+  auto captured = std::find_if(visible->begin(), visible->end(),
+                               [](const auto& w) { return w.Title == "hidden notes"; });
+  ASSERT_NE(captured, visible->end());
+  EXPECT_EQ(captured->State, os::CapturedState::minimised);
 
   // Steps whose program opens no window: the rules' titles pick the windows already there.
   auto ws = workspace(

@@ -50,17 +50,31 @@ void setState(FakeWindow& w, WindowState state) {
   w.state = state;
 }
 
-// A layout holds the windows the user sees: not those minimised, on another desktop or hidden.
+// A layout holds the windows whose place it can tell: shown, minimised, or on another desktop
+// the listing names; never hidden ones.
 INSTANTIATE_TEST_SUITE_P(
     States, WindowCaptureFilter,
     ::testing::Values(
         FilterCase{"Shown", [](FakeWindow& w, FakeDesktop&) { setState(w, WindowState::shown); },
                    true},
         FilterCase{"Minimised",
-                   [](FakeWindow& w, FakeDesktop&) { setState(w, WindowState::minimised); }, false},
+                   [](FakeWindow& w, FakeDesktop&) { setState(w, WindowState::minimised); }, true},
         FilterCase{"OnOtherDesktop",
                    [](FakeWindow& w, FakeDesktop&) { setState(w, WindowState::onOtherDesktop); },
                    false},
+        FilterCase{"OnOtherNamedDesktop",
+                   [](FakeWindow& w, FakeDesktop&) {
+                     setState(w, WindowState::onOtherDesktop);
+                     w.desktop = 2;
+                   },
+                   true},
+        FilterCase{"MinimisedAndParkedWithItsNormalPlace",
+                   [](FakeWindow& w, FakeDesktop&) {
+                     setState(w, WindowState::minimised);
+                     rect(w, {-32000, -32000, -31840, -31972});
+                     w.normal = {10, 20, 810, 620};
+                   },
+                   true},
         FilterCase{"HiddenBySystem",
                    [](FakeWindow& w, FakeDesktop&) { setState(w, WindowState::hiddenBySystem); },
                    false}),
@@ -211,6 +225,8 @@ TEST_F(WindowCapture, KeepsEnumerationOrderAndTheTitleAsRead) {
   front.title = "ZEBRA notes";
   auto back = plainWindow(2);
   back.title = "alpha";
+  back.pid = kAppPid + 1;
+  desktop.setProcessPath(back.pid, kAppPath);
   desktop.addWindow(front);
   desktop.addWindow(back);
   auto windows = GetVisibleWindows(desktop, "vornhall.exe");
@@ -218,6 +234,118 @@ TEST_F(WindowCapture, KeepsEnumerationOrderAndTheTitleAsRead) {
   ASSERT_EQ(windows->size(), 2u);
   EXPECT_EQ((*windows)[0].Title, "ZEBRA notes");
   EXPECT_EQ((*windows)[1].Title, "alpha");
+}
+
+TEST_F(WindowCapture, EachProcessGivesOneRecordFromItsFrontMostWindowWithItsCommand) {
+  constexpr ProcessId other = kAppPid + 1;
+  desktop.setProcessPath(other, "/usr/bin/xterm");
+  desktop.setProcessLaunch(kAppPid, {{"--profile", "work dir"}, "C:\\Work"});
+  auto front = plainWindow(1);
+  auto between = plainWindow(2);
+  between.pid = other;
+  between.title = "shell";
+  auto back = plainWindow(3);
+  back.title = "Second window - Editor";
+  back.rect = {3540, 100, 4340, 700};
+  for (const auto& w : {front, between, back}) desktop.addWindow(w);
+  auto windows = GetVisibleWindows(desktop, "vornhall.exe");
+  ASSERT_TRUE(windows);
+  CapturedWindow editor{"Report - Editor", kAppPath, 1, 10, 20, 800, 600};
+  editor.Arguments = {"--profile", "work dir"};
+  editor.WorkingDirectory = "C:\\Work";
+  // A process whose command cannot be read is captured without it.
+  CapturedWindow xterm{"shell", "/usr/bin/xterm", 1, 10, 20, 800, 600};
+  EXPECT_EQ(*windows, (std::vector<CapturedWindow>{editor, xterm}));
+}
+
+TEST_F(WindowCapture, StateDesktopAndOnTopComeFromTheListingWithTheNormalPlace) {
+  struct Case {
+    const char* name;
+    void (*change)(FakeWindow&);
+    CapturedWindow expected;
+  };
+  auto expect = [](CapturedState state, int64_t desktop, bool all, bool above) {
+    CapturedWindow c{"Report - Editor", kAppPath, 2, 100, 100, 800, 600};
+    c.State = state;
+    c.VirtualDesktop = desktop;
+    c.AllDesktops = all;
+    c.AlwaysOnTop = above;
+    return c;
+  };
+  const Rect onSecond{3540, 100, 4340, 700};
+  const std::vector<Case> cases = {
+      {"minimised and parked",
+       [](FakeWindow& w) {
+         w.state = WindowState::minimised;
+         w.rect = {-32000, -32000, -31840, -31972};
+         w.normal = {3540, 100, 4340, 700};
+       },
+       expect(CapturedState::minimised, 0, false, false)},
+      {"minimised where it stood", [](FakeWindow& w) { w.state = WindowState::minimised; },
+       expect(CapturedState::minimised, 0, false, false)},
+      {"maximised over the second monitor",
+       [](FakeWindow& w) {
+         w.maximised = true;
+         w.rect = {3440, 0, 5360, 1080};
+         w.normal = {3540, 100, 4340, 700};
+       },
+       expect(CapturedState::maximised, 0, false, false)},
+      {"on the third desktop",
+       [](FakeWindow& w) {
+         w.state = WindowState::onOtherDesktop;
+         w.desktop = 3;
+       },
+       expect(CapturedState::normal, 3, false, false)},
+      {"on every desktop, kept above",
+       [](FakeWindow& w) {
+         w.desktop = 1;
+         w.allDesktops = true;
+         w.keptAbove = true;
+       },
+       expect(CapturedState::normal, 0, true, true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeDesktop local;
+    local.setProcessPath(kAppPid, kAppPath);
+    local.setMonitors({{3440, 0, 1920, 1080, false}, {0, 0, 3440, 1440, true}});
+    auto w = plainWindow();
+    w.rect = onSecond;
+    c.change(w);
+    local.addWindow(w);
+    auto windows = GetVisibleWindows(local, "vornhall.exe");
+    ASSERT_TRUE(windows);
+    EXPECT_EQ(*windows, std::vector<CapturedWindow>{c.expected});
+  }
+}
+
+TEST_F(WindowCapture, WindowsOfAWindowHostAndOfTheShellAreLeftOutWithALineEach) {
+  constexpr ProcessId fileManager = 7;
+  desktop.setProcessPath(fileManager, "/usr/bin/nautilus");
+  desktop.setWindowHost(fileManager);
+  desktop.addWindow({.handle = 1, .title = "Downloads", .pid = fileManager});
+  desktop.addWindow({.handle = 2, .title = "Pictures", .pid = fileManager});
+  desktop.addWindow({.handle = 3, .title = "Top panel", .pid = 8, .shellWindow = true});
+  // The panel's process opened a window of its own: started again it would bring the panel.
+  desktop.setProcessPath(8, "/usr/bin/panel");
+  desktop.addWindow({.handle = 5, .title = "Panel preferences", .pid = 8});
+  desktop.addWindow(plainWindow(4));
+  std::vector<std::string> lines;
+  auto windows = GetVisibleWindows(desktop, "vornhall.exe",
+                                   [&](const std::string& line) { lines.push_back(line); });
+  ASSERT_TRUE(windows);
+  ASSERT_EQ(windows->size(), 1u);
+  EXPECT_EQ(windows->front().Title, "Report - Editor");
+  const std::string hosted =
+      ": its program also shows other programs' windows, so starting it again would not bring "
+      "this one back";
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Capture leaves out the window \"Downloads\"" + hosted,
+                       "Capture leaves out the window \"Pictures\"" + hosted,
+                       "Capture leaves out the window \"Top panel\": it is part of the desktop's "
+                       "shell",
+                       "Capture leaves out the window \"Panel preferences\"" + hosted,
+                   }));
 }
 
 TEST_F(WindowCapture, AnEnumerationFailureIsTheResult) {

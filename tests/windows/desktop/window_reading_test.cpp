@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
 #include "base/text.h"
+#include "base/utf8_path.h"
 #include "os/windows/desktop.h"
 #include "os/windows/system_error.h"
 #include "os/windows/win32.h"
@@ -108,7 +113,14 @@ TEST(WindowsWindowReading, TitlesAreCappedAt511Units) {
 
 TEST(WindowsWindowReading, OuterRectangleAndStatesAndAMinimisedWindowIsStillFound) {
   WindowsDesktop desktop;
-  TestWindow w({.title = "framed", .x = 300, .y = 200, .width = 500, .height = 400});
+  auto folder = std::filesystem::temp_directory_path() / pathFromUtf8(uniqueName("capture in"));
+  std::filesystem::create_directories(folder);
+  TestWindow w({.title = "framed",
+                .x = 300,
+                .y = 200,
+                .width = 500,
+                .height = 400,
+                .workingDirectory = utf8Text(folder)});
   TestWindow small({.title = "minimised", .minimised = true});
   ASSERT_NE(w.window(), 0u);
   ASSERT_NE(small.window(), 0u);
@@ -120,7 +132,7 @@ TEST(WindowsWindowReading, OuterRectangleAndStatesAndAMinimisedWindowIsStillFoun
   EXPECT_FALSE(framed->shell);
 
   // Windows parks a minimised window at (-32000, -32000) and still calls it visible: the
-  // window search finds it, the layout capture leaves it out.
+  // window search finds it, the layout capture records where it goes back to.
   EXPECT_TRUE(waitUntil([&] { return ::IsIconic(win::toHwnd(small.window())) != 0; }));
   auto parked = listedWindow(desktop, small.window(), WindowListing::complete);
   ASSERT_TRUE(parked);
@@ -135,18 +147,62 @@ TEST(WindowsWindowReading, OuterRectangleAndStatesAndAMinimisedWindowIsStillFoun
   for (const auto& c : *captured) {
     if (c.Title == "framed") {
       ++framedCaptures;
-      EXPECT_EQ(c, (CapturedWindow{"framed", c.Executable, 1, 300, 200, 500, 400}));
+      // Its command and folder come from the process environment block.
+      CapturedWindow expected{"framed", c.Executable, 1, 300, 200, 500, 400};
+      expected.Arguments = {"--title", "framed",  "--x", "300",      "--y",
+                            "200",     "--width", "500", "--height", "400"};
+      expected.WorkingDirectory = c.WorkingDirectory;
+      EXPECT_EQ(c, expected);
+      EXPECT_TRUE(std::filesystem::equivalent(pathFromUtf8(c.WorkingDirectory), folder))
+          << c.WorkingDirectory;
       EXPECT_TRUE(endsWith(toLower(c.Executable), "vornhall-test-window.exe"));
     }
-    if (c.Title == "minimised") ++minimised;
+    if (c.Title == "minimised") {
+      ++minimised;
+      EXPECT_EQ(c.State, CapturedState::minimised);
+      EXPECT_EQ(c.Width, 400);
+      EXPECT_EQ(c.Height, 300);
+    }
   }
   EXPECT_EQ(framedCaptures, 1);
-  EXPECT_EQ(minimised, 0);
+  // Wine answers GetWindowPlacement for another process's window with its present rectangle,
+  // the parked one, so the capture cannot tell where it goes back to and leaves it out;
+  // Windows gives the rectangle it was created with.
+  if (!underWine()) EXPECT_EQ(minimised, 1);
 
   EXPECT_FALSE(listedWindow(desktop, 0x7ffffff0));
   auto gone = desktop.outerRectangle(0x7ffffff0);
   ASSERT_FALSE(gone);
   EXPECT_EQ(gone.error().message(), win::windowsError(1400).message());
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+TEST(WindowsWindowReading, MaximisedAndTopmostWindowsAreCapturedAsSuch) {
+  WindowsDesktop desktop;
+  TestWindow w({.title = "raised", .x = 120, .y = 130, .width = 400, .height = 300});
+  ASSERT_NE(w.window(), 0u);
+  HWND hwnd = win::toHwnd(w.window());
+  ::SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ::ShowWindow(hwnd, SW_MAXIMIZE);
+  ASSERT_TRUE(waitUntil([&] { return ::IsZoomed(hwnd) != 0; }));
+  auto listed = listedWindow(desktop, w.window(), WindowListing::complete);
+  ASSERT_TRUE(listed);
+  EXPECT_TRUE(listed->maximised);
+  EXPECT_TRUE(listed->keptAbove);
+
+  auto captured = GetVisibleWindows(desktop, "vornhall.exe");
+  ASSERT_TRUE(captured) << captured.error().message();
+  auto raised = std::find_if(captured->begin(), captured->end(),
+                             [](const CapturedWindow& c) { return c.Title == "raised"; });
+  ASSERT_NE(raised, captured->end());
+  EXPECT_EQ(raised->State, CapturedState::maximised);
+  EXPECT_TRUE(raised->AlwaysOnTop);
+  // The place it goes back to; Wine answers GetWindowPlacement for another process's window
+  // with its present, maximised rectangle.
+  if (!underWine())
+    EXPECT_EQ((std::array{raised->X, raised->Y, raised->Width, raised->Height}),
+              (std::array{120, 130, 400, 300}));
 }
 
 }  // namespace

@@ -33,9 +33,41 @@ TEST(WindowsCommandLine, TheSystemsParserGivesBackEveryArgument) {
   std::vector<std::string> expected = {"C:\\Program Files\\Tool\\tool.exe"};
   expected.insert(expected.end(), arguments.begin(), arguments.end());
   EXPECT_EQ(parsed(*line), expected);
+  EXPECT_EQ(splitCommandLine(*line), expected);
   // Plain arguments stay as they are.
   EXPECT_EQ(*buildCommandLine("tool", {"a", "b"}), "tool a b");
   EXPECT_FALSE(buildCommandLine("to\"ol", {}));
+}
+
+TEST(WindowsCommandLine, SplittingFollowsTheSystemsParser) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> parts;
+    // The system's parser has answered differently across versions only for "" inside quotes.
+    bool systemVaries = false;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"tool", {"tool"}},
+      {"tool  a\tb ", {"tool", "a", "b"}},
+      // The program is taken without escapes, up to its closing quote.
+      {"\"C:\\Program Files\\a\\\" x", {"C:\\Program Files\\a\\", "x"}},
+      {"C:\\bin\\x\\ y", {"C:\\bin\\x\\", "y"}},
+      {"t \"two words\" \"\"", {"t", "two words", ""}},
+      {"t a\\\\\"b c\"", {"t", "a\\b c"}},
+      {"t a\\\"b", {"t", "a\"b"}},
+      {"t \\\\server\\share\\", {"t", "\\\\server\\share\\"}},
+      {"t \"in \"\"quotes\"\" here\"", {"t", "in \"quotes\" here"}, true},
+      {"t \"unterminated arg", {"t", "unterminated arg"}},
+      {"t ab\"c d\"e", {"t", "abc de"}},
+      {"t ünï ✓", {"t", "ünï", "✓"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(splitCommandLine(c.line), c.parts);
+    // The system's parser gives the program's own path for an empty line.
+    if (!c.line.empty() && !c.systemVaries) EXPECT_EQ(parsed(c.line), c.parts);
+  }
 }
 
 TEST(WindowsCommandLine, LookupTriesTheExtensionsInPathextOrder) {

@@ -67,6 +67,7 @@ TestWindow::TestWindow(const WindowOptions& o) {
                      "--height", std::to_string(o.height)};
   if (o.minimised) start.arguments.push_back("--minimised");
   if (o.ignoreClose) start.arguments.push_back("--ignore-close");
+  if (!o.workingDirectory.empty()) start.workingDirectory = o.workingDirectory;
   os::WindowsProcesses processes;
   auto started = processes.start(start);
   if (!started) return;

@@ -38,6 +38,8 @@ struct WindowOptions {
   bool ignoreClose = false;
   // Another copy of the program to run (a different image name).
   std::string program = {};
+  // The folder it starts in; empty: this program's.
+  std::string workingDirectory = {};
 };
 
 // A test window in a process of its own, ended with the object.

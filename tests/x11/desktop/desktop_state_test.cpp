@@ -85,12 +85,20 @@ TEST(LinuxLayoutCapture, KeepsUsersWindowsWithMonitorRelativeGeometry) {
   EXPECT_FALSE(findCaptured(*windows, "a dock"));
   EXPECT_FALSE(findCaptured(*windows, "own window"));
   std::string program = realPath(testWindowProgram());
+  // The place alone: the command and the (first) desktop are checked where programs start again.
+  auto placeOf = [](CapturedWindow w) {
+    EXPECT_EQ(w.VirtualDesktop, 1) << w.Title;
+    w.Arguments.clear();
+    w.WorkingDirectory.clear();
+    w.VirtualDesktop = 0;
+    return w;
+  };
   auto* kept = findCaptured(*windows, "wide 101");
   ASSERT_TRUE(kept);
-  EXPECT_EQ(*kept, (CapturedWindow{"wide 101", program, 1, 280, 300, 101, 400}));
+  EXPECT_EQ(placeOf(*kept), (CapturedWindow{"wide 101", program, 1, 280, 300, 101, 400}));
   auto* onRight = findCaptured(*windows, "on the right");
   ASSERT_TRUE(onRight);
-  EXPECT_EQ(*onRight, (CapturedWindow{"on the right", program, 3, 20, 50, 300, 200}));
+  EXPECT_EQ(placeOf(*onRight), (CapturedWindow{"on the right", program, 3, 20, 50, 300, 200}));
   auto* onEdge = findCaptured(*windows, "on the shared edge");
   ASSERT_TRUE(onEdge);
   EXPECT_EQ(onEdge->Monitor, 1);

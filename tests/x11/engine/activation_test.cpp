@@ -97,13 +97,37 @@ TEST_F(EngineOnX11, MinimisedWindowAndWindowOnAnotherDesktopAreRestoredHereAndPl
     return x11test::hasWmState(minimised.window(), "_NET_WM_STATE_HIDDEN") &&
            x11test::xdotool({"get_desktop_for_window", elsewhereId}) == "1\n";
   }));
-  // Layout capture lists only what the user sees.
+  x11test::TestWindow maximised({.title = "maximised notes", .x = 400, .y = 300});
+  x11test::maximize(maximised.window());
+  x11test::TestWindow keptAbove({.title = "kept above notes", .x = 500, .y = 400});
+  x11test::addWmState(keptAbove.window(), "_NET_WM_STATE_ABOVE");
+  // Layout capture records each as it stands: minimised, on the second desktop, maximised, kept
+  // above.
+  auto stateOf = [](const std::vector<os::CapturedWindow>& windows, const std::string& title) {
+    auto it = std::find_if(windows.begin(), windows.end(),
+                           [&](const auto& w) { return w.Title == title; });
+    return it == windows.end() ? std::pair{os::CapturedState::normal, int64_t{-1}}
+                               : std::pair{it->State, it->VirtualDesktop};
+  };
   ASSERT_TRUE(waitUntil([&] {
-    auto visible = os::GetVisibleWindows(real.desktop, "");
-    return visible && std::none_of(visible->begin(), visible->end(), [](const auto& w) {
-             return w.Title.find("notes") != std::string::npos;
-           });
+    auto visible =
+        os::GetVisibleWindows(real.desktop, "").value_or(std::vector<os::CapturedWindow>{});
+    return stateOf(visible, "minimised notes") ==
+               std::pair{os::CapturedState::minimised, int64_t{1}} &&
+           stateOf(visible, "elsewhere notes") ==
+               std::pair{os::CapturedState::normal, int64_t{2}} &&
+           stateOf(visible, "maximised notes") ==
+               std::pair{os::CapturedState::maximised, int64_t{1}} &&
+           x11test::hasWmState(keptAbove.window(), "_NET_WM_STATE_ABOVE");
   }));
+  auto visible = os::GetVisibleWindows(real.desktop, "");
+  ASSERT_TRUE(visible);
+  auto above = std::find_if(visible->begin(), visible->end(),
+                            [](const auto& w) { return w.Title == "kept above notes"; });
+  ASSERT_NE(above, visible->end());
+  EXPECT_TRUE(above->AlwaysOnTop);
+  EXPECT_FALSE(above->AllDesktops);
+  EXPECT_EQ(above->State, os::CapturedState::normal);
 
   // Steps whose program opens no window: the rules' titles pick the windows already there.
   auto ws = workspace({

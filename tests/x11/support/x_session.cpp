@@ -301,7 +301,10 @@ Geometry outerFrame(Window client, Display* display) {
           static_cast<int>(height + 2 * border) + top + bottom};
 }
 
-void maximize(Window client) {
+namespace {
+
+// The EWMH request to add one or two states to a client, sent to the root as a pager would.
+void addWmStates(Window client, const char* first, const char* second) {
   Display* d = session().display();
   XEvent e{};
   e.xclient.type = ClientMessage;
@@ -309,11 +312,21 @@ void maximize(Window client) {
   e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
   e.xclient.format = 32;
   e.xclient.data.l[0] = 1;  // add
-  e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-  e.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, first, False));
+  e.xclient.data.l[2] = second ? static_cast<long>(XInternAtom(d, second, False)) : 0;
   e.xclient.data.l[3] = 2;
   XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
   XFlush(d);
+}
+
+}  // namespace
+
+void maximize(Window client) {
+  addWmStates(client, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+void addWmState(Window client, const char* state) {
+  addWmStates(client, state, nullptr);
 }
 
 bool hasWmState(Window client, const char* state) {

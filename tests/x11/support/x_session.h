@@ -144,6 +144,8 @@ Geometry outerFrame(Window client, Display* display = nullptr);
 
 // Asks the window manager to maximise the window (both directions), as a user would.
 void maximize(Window client);
+// Asks the window manager to add one _NET_WM_STATE ("_NET_WM_STATE_ABOVE") to the window.
+void addWmState(Window client, const char* state);
 // Whether the window manager lists the state (such as "_NET_WM_STATE_HIDDEN") for the window.
 bool hasWmState(Window client, const char* state);
 // The window's virtual desktop as the window manager keeps it (_NET_WM_DESKTOP, counted from 0;

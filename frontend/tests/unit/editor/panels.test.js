@@ -32,21 +32,27 @@ function openDocument(steps) {
 
 describe('step layout by type', () => {
   it.each([
-    ['application', [true, false, true, false], 'Executable Path'],
-    ['url', [true, false, true, false], 'Executable Path'],
-    ['steam_game', [true, false, false, false], 'Steam App ID'],
-    ['xbox_game', [true, false, false, false], 'Xbox Product ID'],
-    ['ea_game', [true, false, true, false], 'Game Executable Path'],
-    ['battlenet_game', [true, false, false, false], 'Game Executable Path'],
-    ['background_process', [false, true, true, false], 'Executable Path'],
-    ['health_check', [false, false, false, true], 'Web Address'],
-    ['system_theme', [false, false, false, false], 'Theme Mode'],
-    ['media_trigger', [false, false, false, false], 'Media Address'],
-    ['close_application', [false, false, false, false], 'Process Name'],
-  ])('%s shows window rules, wait, arguments, timeout as %j', (type, groups, label) => {
+    ['application', [true, false, true, false, true], 'Executable Path'],
+    ['url', [true, false, true, false, false], 'Executable Path'],
+    ['steam_game', [true, false, false, false, false], 'Steam App ID'],
+    ['xbox_game', [true, false, false, false, false], 'Xbox Product ID'],
+    ['ea_game', [true, false, true, false, false], 'Game Executable Path'],
+    ['battlenet_game', [true, false, false, false, false], 'Game Executable Path'],
+    ['background_process', [false, true, true, false, true], 'Executable Path'],
+    ['health_check', [false, false, false, true, false], 'Web Address'],
+    ['system_theme', [false, false, false, false, false], 'Theme Mode'],
+    ['media_trigger', [false, false, false, false, false], 'Media Address'],
+    ['close_application', [false, false, false, false, false], 'Process Name'],
+  ])('%s shows window rules, wait, arguments, timeout, working folder as %j', (type, groups, label) => {
     openDocument([step(1, type)]);
     openStep(0);
-    const ids = ['step-window-rules-container', 'step-wait-container', 'step-args-container', 'step-timeout-container'];
+    const ids = [
+      'step-window-rules-container',
+      'step-wait-container',
+      'step-args-container',
+      'step-timeout-container',
+      'step-folder-container',
+    ];
     expect(ids.map(shown)).toEqual(groups);
     expect(element('step-exec-label').textContent).toBe(label);
   });
@@ -186,6 +192,24 @@ describe('step field edits', () => {
     expect(steps[0].window_rules).toEqual({ ...rules, ...member, title_match: 'y' });
     set(defaultValue);
     expect(steps[0].window_rules).toEqual({ ...rules, title_match: 'y' });
+  });
+
+  it('shows the working folder, stores it trimmed and leaves an emptied one out', () => {
+    const steps = openDocument([step(1, 'application', { working_directory: '/home/me/site' })]);
+    openStep(0);
+    expect(element('step-input-folder').value).toBe('/home/me/site');
+    edit('step-input-folder', '  /srv/other ');
+    expect(steps[0].working_directory).toBe('/srv/other');
+    edit('step-input-folder', ' ');
+    expect(steps[0]).not.toHaveProperty('working_directory');
+  });
+
+  it('keeps the window outcome members when a window field is edited', () => {
+    const rules = { title_match: 'a', monitor: 1, x: 0, y: 0, width: 900, height: 600, state: 'maximised', virtual_desktop: 2, always_on_top: true };
+    const steps = openDocument([step(1, 'application', { window_rules: rules })]);
+    openStep(0);
+    edit('win-input-x', '40');
+    expect(steps[0].window_rules).toEqual({ ...rules, x: 40 });
   });
 
   it('leaves window rules alone on a step that has none', () => {

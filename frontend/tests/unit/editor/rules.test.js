@@ -233,6 +233,43 @@ describe('captured windows', () => {
     });
   });
 
+  it.each([
+    ['a plain window', {}, {}, {}],
+    [
+      'its command and folder',
+      { arguments: ['-T', 'two words'], working_directory: '/home/me/site' },
+      { arguments: ['-T', 'two words'], working_directory: '/home/me/site' },
+      {},
+    ],
+    ['an unread folder', { arguments: [], working_directory: '' }, {}, {}],
+    ['a maximised window on desktop 2', { state: 'maximised', virtual_desktop: 2 }, {}, { state: 'maximised', virtual_desktop: 2 }],
+    ['a minimised window', { state: 'minimised', virtual_desktop: 0 }, {}, { state: 'minimised' }],
+    ['a normal window', { state: 'normal' }, {}, {}],
+    [
+      'a window on every desktop, kept on top',
+      { all_desktops: true, virtual_desktop: 3, always_on_top: true },
+      {},
+      { all_desktops: true, always_on_top: true },
+    ],
+  ])('writes %s into the step and its rules', (_, captured, stepExtra, rulesExtra) => {
+    const [step] = stepsFromCapture([], [window('A', captured)]);
+    expect(step).toEqual({
+      step: 1,
+      type: 'application',
+      executable: 'C:\\Apps\\app.exe',
+      arguments: [],
+      ...stepExtra,
+      window_rules: { title_match: 'A', monitor: 2, x: -5, y: 10, width: 1000, height: 700, ...rulesExtra },
+    });
+  });
+
+  it('gives each step its own copy of the captured arguments', () => {
+    const captured = window('A', { arguments: ['x'] });
+    const [step] = stepsFromCapture([], [captured]);
+    step.arguments.push('y');
+    expect(captured.arguments).toEqual(['x']);
+  });
+
   it('starts at 1 without steps and cuts titles to 30 characters', () => {
     const title = 'A window title of forty-five characters long!';
     expect(title).toHaveLength(45);

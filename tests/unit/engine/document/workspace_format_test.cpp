@@ -51,7 +51,8 @@ Workspace everyFieldSet() {
                                              .State = "maximised",
                                              .AllDesktops = true,
                                              .AlwaysOnTop = true},
-                  .TimeoutSeconds = 1};
+                  .TimeoutSeconds = 1,
+                  .WorkingDirectory = "d"};
   TeardownStep rule{.Type = "command",
                     .Executable = "x",
                     .Arguments = List<std::string>{"a"},
@@ -119,7 +120,7 @@ TEST(WorkspaceFormatTest, TheFullDocumentSetsEveryFieldOfEveryRecord) {
   // A record with a new field: set it in everyFieldSet and describe it in the reference and
   // the schema.
   EXPECT_EQ(fieldCount<Workspace>(), 7u);
-  EXPECT_EQ(fieldCount<LaunchStep>(), 7u);
+  EXPECT_EQ(fieldCount<LaunchStep>(), 8u);
   EXPECT_EQ(fieldCount<WindowRules>(), 10u);
   EXPECT_EQ(fieldCount<TeardownStep>(), 4u);
 }

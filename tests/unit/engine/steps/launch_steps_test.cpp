@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/text.h"
 #include "engine/steps/executors.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/unit/support/host_paths.h"
@@ -200,6 +201,47 @@ TEST_F(LaunchStepsTest, ComposeCommandsRunInTheComposeFilesFolder) {
       executeBackgroundStep(harness.run(), step("background_process", "docker-compose", {"up"})));
   EXPECT_FALSE(fakes.processes.starts().at(1).workingDirectory.has_value());
   EXPECT_EQ(log.count("Detected docker-compose"), 1u);
+}
+
+TEST_F(LaunchStepsTest, TheStepsWorkingFolderWinsOverTheOneTheProgramWouldGet) {
+  using testing::hostPath;
+  struct Case {
+    std::string type;
+    std::string executable;
+    std::vector<std::string> arguments;
+  };
+  const std::vector<Case> cases = {
+      {"application", "/opt/tools/editor", {}},
+      {"background_process", "server", {}},
+      {"background_process", "docker", {"compose", "-f", hostPath("/srv/app/c.yml"), "up"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type + " " + c.executable);
+    FakePlatform local;
+    StepRunHarness m(local);
+    LogCollector lines;
+    m.setOnLog(lines.sink());
+    auto s = step(c.type, c.executable, c.arguments);
+    s.WorkingDirectory = hostPath("/home/me/project");
+    ASSERT_TRUE(s.Type == "application" ? executeApplicationStep(m.run(), s)
+                                        : executeBackgroundStep(m.run(), s));
+    EXPECT_EQ(local.processes.starts().at(0).workingDirectory, hostPath("/home/me/project"));
+    EXPECT_TRUE(lines.contains("[WorkspaceManager] Working folder: " +
+                               quote(hostPath("/home/me/project"))));
+    EXPECT_EQ(lines.count("Detected docker-compose"), 0u);
+  }
+}
+
+TEST_F(LaunchStepsTest, AWorkingFolderThatCannotBeEnteredFailsTheApplicationStep) {
+  fakes.processes.script("editor", failsToStart("chdir /gone: No such file or directory"));
+  auto s = step("application", "editor");
+  s.WorkingDirectory = "/gone";
+  auto r = executeApplicationStep(harness.run(), s);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message(),
+            "application launch failed: chdir /gone: No such file or directory");
+  EXPECT_TRUE(log.contains("[WorkspaceManager] Working folder: \"/gone\""));
+  EXPECT_TRUE(harness.filedProcessIds("ws").empty());
 }
 
 TEST_F(LaunchStepsTest, UrlWithSchemeGoesToTheShellAndIgnoresArguments) {
