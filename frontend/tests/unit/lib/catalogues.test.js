@@ -18,8 +18,8 @@ const PRODUCT_KEYS = [
 ];
 
 describe('language catalogues', () => {
-  it('English holds the 229 keys of the page, their 6 Linux wordings, 18 of the command line and launchers and 4 of desktop notifications', () => {
-    expect(englishKeys).toHaveLength(257);
+  it('English holds the 242 keys of the page, their 6 Linux wordings, 18 of the command line and launchers and 4 of desktop notifications', () => {
+    expect(englishKeys).toHaveLength(270);
   });
 
   describe.each(LANGUAGES.map(({ code }) => code))('%s', (code) => {
