@@ -1,6 +1,6 @@
-// A monitor rule on the real desktop: a monitor removed through RandR is noticed, and once the
-// notices have settled the rule for the monitors left activates its workspace. Nothing looks at
-// the monitors but the notices.
+// A monitor rule on the real desktop: a monitor goes away with its output's change, RandR's
+// notices reach the program, and once they have settled the rule for the monitors left
+// activates its workspace. Nothing looks at the monitors but the notices.
 
 #include <gtest/gtest.h>
 
@@ -54,10 +54,15 @@ class MonitorRulesOnX11 : public ::testing::Test {
   App app_{services_.platform(desktop_), ConfigPaths(config_)};
 };
 
-TEST_F(MonitorRulesOnX11, RemovingAMonitorActivatesTheRuleForTheMonitorsLeft) {
+TEST_F(MonitorRulesOnX11, AMonitorGoneWithItsOutputActivatesTheRuleForTheMonitorsLeft) {
   app_.startup(framework_);
+  // Xvfb tells nothing of a monitor removed alone, and the screen's output keeps its mode: as
+  // far as the program can know nothing has changed yet.
+  xrandr({"--delmonitor", "RIGHT"});
+  std::this_thread::sleep_for(2 * App::monitorsSettle);
   EXPECT_EQ(app_.GetActiveWorkspace(), nullptr);
-  ASSERT_EQ(runCommand({"xrandr", "--delmonitor", "RIGHT"}).exitCode, 0);
+  // The screen narrows to LEFT and MAIN, as when RIGHT's output is unplugged.
+  setScreenOutputMode(4480, 1440);
   EXPECT_TRUE(waitUntil(
       [&] {
         auto active = app_.GetActiveWorkspace();

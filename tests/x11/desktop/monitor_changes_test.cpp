@@ -1,5 +1,5 @@
-// RandR's notices of a monitor defined or removed reaching the desktop's monitor notices, and
-// nothing after the notices end.
+// RandR's notices of a changed output reaching the desktop's monitor notices, and nothing after
+// the notices end.
 
 #include <gtest/gtest.h>
 
@@ -14,34 +14,23 @@ namespace {
 using namespace std::chrono_literals;
 using namespace x11test;
 
-void xrandr(const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv = {"xrandr"};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  ASSERT_EQ(runCommand(argv).exitCode, 0);
-}
-
-TEST(LinuxMonitorChanges, AMonitorDefinedOrRemovedIsNoticedUntilTheNoticesEnd) {
+TEST(LinuxMonitorChanges, AnOutputsNewModeIsNoticedUntilTheNoticesEnd) {
   LinuxDesktop desktop;
   std::atomic<int> notices = 0;
   desktop.notifyMonitorChanges([&] { ++notices; });
 
-  const std::vector<std::vector<std::string>> changes = {
-      {"--delmonitor", "RIGHT"},
-      {"--setmonitor", "RIGHT", "880/233x1440/381+4480+0", "none"},
-  };
-  for (const auto& change : changes) {
-    SCOPED_TRACE(change.front());
+  // Narrower, then back to the screen's own size.
+  for (auto [width, height] : {std::pair{4480, 1440}, std::pair{5360, 1440}}) {
+    SCOPED_TRACE(width);
     const int before = notices.load();
-    xrandr(change);
+    setScreenOutputMode(width, height);
     EXPECT_TRUE(waitUntil([&] { return notices.load() > before; }));
   }
-  auto monitors = desktop.monitors();
-  ASSERT_TRUE(monitors);
-  EXPECT_EQ(monitors->size(), 3u);
 
   desktop.notifyMonitorChanges(nullptr);
+  std::this_thread::sleep_for(300ms);  // the last change's notices may still arrive
   const int ended = notices.load();
-  xrandr({"--delmonitor", "RIGHT"});
+  setScreenOutputMode(4480, 1440);
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(notices.load(), ended);
 }
