@@ -34,7 +34,7 @@ bool focusEvent(const std::string& payload) {
 
 SwayDesktop::SwayDesktop(std::string socketPath) : client_(socketPath) {
   events_ = std::make_unique<EventStream>(
-      client_.socketPath(), R"(["window","workspace","output"])",
+      client_.socketPath(), R"(["window","workspace"])",
       [this](uint32_t type, const std::string& payload) { noticeEvent(type, payload); },
       // Whatever happened while the stream was away counts as a change.
       [this] { noticeEvent(0, {}); });
@@ -50,11 +50,6 @@ void SwayDesktop::noticeEvent(uint32_t type, const std::string& payload) {
     ++changes_;
   }
   changed_.notify_all();
-  // Outputs may have changed while the stream was away (type 0) too.
-  if (type == outputEvent || type == 0) {
-    std::lock_guard lock(monitorNoticeMu_);
-    if (onMonitorChange_) onMonitorChange_();
-  }
   if (type != windowEvent || !focusEvent(payload)) return;
   std::lock_guard lock(focusMu_);
   if (onFocusChange_) onFocusChange_();
@@ -163,11 +158,6 @@ bool SwayDesktop::waitForWindowChange(Clock& /*clock*/, uint64_t since,
 void SwayDesktop::notifyFocusChanges(std::function<void()> onChange) {
   std::lock_guard lock(focusMu_);
   onFocusChange_ = std::move(onChange);
-}
-
-void SwayDesktop::notifyMonitorChanges(std::function<void()> onChange) {
-  std::lock_guard lock(monitorNoticeMu_);
-  onMonitorChange_ = std::move(onChange);
 }
 
 Result<std::string> SwayDesktop::executablePath(ProcessId pid) {

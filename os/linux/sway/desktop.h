@@ -39,8 +39,6 @@ class SwayDesktop final : public Desktop {
   uint64_t windowChanges() override;
   bool waitForWindowChange(Clock& clock, uint64_t since, std::chrono::nanoseconds limit) override;
   void notifyFocusChanges(std::function<void()> onChange) override;
-  // From sway's output events.
-  void notifyMonitorChanges(std::function<void()> onChange) override;
 
   Result<std::string> executablePath(ProcessId pid) override;
   WindowHandle foregroundWindow() override;
@@ -66,8 +64,6 @@ class SwayDesktop final : public Desktop {
 
   std::recursive_mutex focusMu_;
   std::function<void()> onFocusChange_;
-  std::recursive_mutex monitorNoticeMu_;  // as focusMu_
-  std::function<void()> onMonitorChange_;
 
   std::unique_ptr<EventStream> events_;
 };

@@ -24,7 +24,6 @@ enum class MessageType : uint32_t {
 
 // Event replies carry this bit in their type; the rest is the event's number.
 constexpr uint32_t eventBit = 0x80000000u;
-constexpr uint32_t outputEvent = eventBit | 1;
 constexpr uint32_t windowEvent = eventBit | 3;
 constexpr uint32_t bindingEvent = eventBit | 5;
 

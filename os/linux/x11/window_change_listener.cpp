@@ -34,7 +34,8 @@ WindowChangeListener::WindowChangeListener(Display* display, int stopFd)
   // window lists from the root's properties; titles from each client's (the snapshot asks for
   // those).
   XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask | SubstructureNotifyMask);
-  // Outputs connected or set to another mode, and monitors defined (RandR 1.5), each say so.
+  // Outputs connected, disconnected or set to another mode say so (a monitor defined by hand
+  // with RandR 1.5 alone may not: Xvfb tells nobody).
   int randrErrors = 0, major = 0, minor = 0;
   if (XRRQueryExtension(display_, &randrEvents_, &randrErrors) &&
       XRRQueryVersion(display_, &major, &minor))

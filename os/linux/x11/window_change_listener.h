@@ -3,7 +3,7 @@
 // one appears instead of at the next poll, and the windows a search reads, kept up to date from
 // the same notices; the windows of launched programs are placed from the same notices before
 // they are mapped (placement_before_mapping.h). The same connection hears RandR's notices that
-// the screen's outputs, modes or monitors changed. One connection of its own and one thread
+// the screen's outputs or their modes changed. One connection of its own and one thread
 // that sleeps in poll() between events: nothing runs while the desktop is still.
 
 #include <X11/Xlib.h>

@@ -77,22 +77,6 @@ TEST_F(SwayDesktopTest, AFocusChangeIsNoticedAndNamesTheFocusedProgram) {
   EXPECT_EQ(notices, before);
 }
 
-TEST_F(SwayDesktopTest, AnOutputAddedIsAMonitorNoticeUntilTheNoticesEnd) {
-  std::atomic<int> notices = 0;
-  desktop.notifyMonitorChanges([&] { ++notices; });
-  ASSERT_TRUE(swaytest::swayCommand("create_output"));
-  EXPECT_TRUE(waitUntil([&] { return notices > 0; }, 3s));
-  auto monitors = desktop.monitors();
-  ASSERT_TRUE(monitors);
-  EXPECT_EQ(monitors->size(), 4u);
-
-  desktop.notifyMonitorChanges({});
-  int before = notices;
-  ASSERT_TRUE(swaytest::swayCommand("create_output"));
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(notices, before);
-}
-
 TEST_F(SwayDesktopTest, APlacementSwayRefusesReportsWhatSwayAnswered) {
   auto placed = desktop.place(987654, os::Rect::atCorner(0, 0, 300, 200));
   ASSERT_FALSE(placed);
