@@ -6,7 +6,7 @@ import { translate } from '../lib/i18n.js';
 import { icons } from '../lib/icons.js';
 import { state } from '../page/state.js';
 import { renderMonitorRules, wireMonitorRules } from './monitor-rules.js';
-import { contextOptions, firstContextId, saveRuleSettings } from './rule-rows.js';
+import { contextOptions, fillRuleRows, firstContextId, saveRuleSettings } from './rule-rows.js';
 
 const container = () => byId('automations-rules-container');
 const rules = () => state.pageSettings.trigger_rules ?? [];
@@ -23,7 +23,6 @@ function rowMarkup(rule) {
     </div>`;
 }
 
-// The rule is addressed by its index at the time the rows were built.
 function wireRow(row, index) {
   row.querySelector('.automation-input').addEventListener('input', (event) => {
     rules()[index].process_name = event.target.value.trim().toLowerCase();
@@ -49,17 +48,10 @@ export function renderRules() {
 function renderFocusRules() {
   const holder = container();
   if (!holder) return;
-  holder.replaceChildren();
-  if (rules().length === 0) {
-    holder.innerHTML = `<div class="automation-empty">${escapeHtml(translate('automation.rules.empty'))}</div>`;
-    return;
-  }
-  rules().forEach((rule, index) => {
-    const template = document.createElement('template');
-    template.innerHTML = rowMarkup(rule).trim();
-    const row = template.content.firstElementChild;
-    wireRow(row, index);
-    holder.appendChild(row);
+  fillRuleRows(holder, rules(), {
+    markup: rowMarkup,
+    wire: wireRow,
+    emptyMarkup: `<div class="automation-empty">${escapeHtml(translate('automation.rules.empty'))}</div>`,
   });
 }
 

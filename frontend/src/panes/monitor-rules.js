@@ -8,7 +8,7 @@ import { translate } from '../lib/i18n.js';
 import { icons } from '../lib/icons.js';
 import { state } from '../page/state.js';
 import { describeMonitorSet } from './monitor-set-text.js';
-import { contextOptions, firstContextId, saveRuleSettings } from './rule-rows.js';
+import { contextOptions, fillRuleRows, firstContextId, saveRuleSettings } from './rule-rows.js';
 
 const container = () => byId('monitor-rules-container');
 const rules = () => state.pageSettings.monitor_rules ?? [];
@@ -23,7 +23,6 @@ function rowMarkup(rule) {
     </div>`;
 }
 
-// The rule is addressed by its index at the time the rows were built.
 function wireRow(row, index) {
   row.querySelector('.monitor-rule-select').addEventListener('change', (event) => {
     rules()[index].workspace_id = event.target.value;
@@ -39,17 +38,10 @@ function wireRow(row, index) {
 export function renderMonitorRules() {
   const holder = container();
   if (!holder) return;
-  holder.replaceChildren();
-  if (rules().length === 0) {
-    holder.innerHTML = `<div class="monitor-rules-empty">${escapeHtml(translate('automation.monitors.empty'))}</div>`;
-    return;
-  }
-  rules().forEach((rule, index) => {
-    const template = document.createElement('template');
-    template.innerHTML = rowMarkup(rule).trim();
-    const row = template.content.firstElementChild;
-    wireRow(row, index);
-    holder.appendChild(row);
+  fillRuleRows(holder, rules(), {
+    markup: rowMarkup,
+    wire: wireRow,
+    emptyMarkup: `<div class="monitor-rules-empty">${escapeHtml(translate('automation.monitors.empty'))}</div>`,
   });
 }
 
