@@ -155,6 +155,11 @@ class Desktop {
   // A later call replaces the callback; an empty one ends the notices, and once this returns
   // the old callback no longer runs. A desktop without such notices never calls it.
   virtual void notifyFocusChanges(std::function<void()> /*onChange*/) {}
+  // Monitor notices, with the same contract: `onChange` runs, briefly, on the desktop's own
+  // thread whenever the attached monitors or their arrangement may have changed. A dock brings
+  // several notices one after another; the caller waits for them to settle. A desktop without
+  // such notices never calls it.
+  virtual void notifyMonitorChanges(std::function<void()> /*onChange*/) {}
   // Whether ending the process would end more than the program a window search matched: the
   // desktop's shell, or a process that hosts the windows of many programs (on Windows File
   // Explorer, the store apps' frame host, Windows Terminal). A teardown never ends it.

@@ -26,7 +26,9 @@ void App::shutdown() {
   stopRequested_.store(true, std::memory_order_release);
   std::lock_guard startupDone(startupMu_);
   platform_.desktop.notifyFocusChanges(nullptr);
+  platform_.desktop.notifyMonitorChanges(nullptr);
   focusWatcher_.stop();
+  monitorWatcher_.stop();
   hotkeys_.unregisterAll();
   activations_.wait();
   startupTasks_.wait();
@@ -55,11 +57,7 @@ void App::startup(Framework& framework, Tray* tray) {
         registerStoredHotkeys();
       },
       [&] { startAutoStartTasks(); },
-      [&] {
-        // The look every 3 s stays for desktops without focus notices (and as a safety net).
-        focusWatcher_.start(platform_.clock, 3s, [this] { focusTriggerTick(); });
-        platform_.desktop.notifyFocusChanges([this] { focusWatcher_.runSoon(); });
-      },
+      [&] { startTriggerWatchers(); },
       [&] {
         if (tray == nullptr) return;
         tray->setup();
@@ -110,6 +108,15 @@ void App::startAutoStartTasks() {
   });
 }
 
+void App::startTriggerWatchers() {
+  // The look every 3 s stays for desktops without focus notices (and as a safety net).
+  focusWatcher_.start(platform_.clock, 3s, [this] { focusTriggerTick(); });
+  platform_.desktop.notifyFocusChanges([this] { focusWatcher_.runSoon(); });
+  // Monitors change rarely and the desktop says when: only its notices start a look.
+  monitorWatcher_.start(platform_.clock, monitorsSettle, [this] { monitorTriggerCheck(); });
+  platform_.desktop.notifyMonitorChanges([this] { monitorWatcher_.notice(); });
+}
+
 void App::registerStoredHotkeys() {
   // Without their icons: looking them up may start PowerShell or walk the drives, which must
   // not hold up the start.
@@ -141,16 +148,18 @@ void App::focusTriggerTick() {
   for (const TriggerRule& rule : settings.TriggerRules) {
     // The rule's name is not reduced to a file name: a rule holding a path never matches.
     if (toLower(rule.ProcessName) != foreground) continue;
-    // Neither active nor on its way: asking again would start a running activation over.
-    auto active = manager_.ActiveWorkspace();
-    if ((!active || active->WorkspaceID != rule.WorkspaceID) &&
-        !manager_.isActivating(rule.WorkspaceID)) {
+    if (awaitsActivation(rule.WorkspaceID)) {
       log(fmt::format("[SYSTEM] Active focus detected on {}. Auto-activating workspace: {}...",
                       quote(foreground), rule.WorkspaceID));
       (void)ActivateWorkspace(rule.WorkspaceID);
     }
     return;  // only the first matching rule counts
   }
+}
+
+bool App::awaitsActivation(const std::string& id) {
+  auto active = manager_.ActiveWorkspace();
+  return (!active || active->WorkspaceID != id) && !manager_.isActivating(id);
 }
 
 }  // namespace vh

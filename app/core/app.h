@@ -5,6 +5,7 @@
 // and the unit tests drive the same object.
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,7 @@
 #include "app/services/sign_in_start.h"
 #include "app/services/system_stats.h"
 #include "app/services/templates.h"
+#include "base/debounced_task.h"
 #include "base/periodic_task.h"
 #include "base/tasks.h"
 #include "engine/manager.h"
@@ -49,8 +51,8 @@ class App {
   // The framework's before-close handler: saves the window geometry. The close may proceed.
   void beforeClose() { SaveWindowState(); }
   // Waits for a running start-up to finish or stop at its next step, then stops the
-  // focus-trigger watcher, removes the hotkeys, waits for running activations and start-up
-  // tasks, and detaches the framework. Call it from any thread but start-up's, before the
+  // focus-trigger and monitor watchers, removes the hotkeys, waits for running activations and
+  // start-up tasks, and detaches the framework. Call it from any thread but start-up's, before the
   // framework goes away; the destructor calls it too.
   void shutdown();
   // Whether shutdown has been asked for: start-up checks it before each of its steps.
@@ -118,6 +120,14 @@ class App {
   // One focus-trigger poll: the first rule naming the foreground program activates its
   // workspace unless that one is already active.
   void focusTriggerTick();
+  // The attached monitors as a monitor rule holds them.
+  Result<std::vector<ArrangedMonitor>> CaptureMonitorSet();
+  // One look at the monitors once their notices have settled: the first monitor rule whose set
+  // is the current one activates its workspace unless that one is active or on its way.
+  void monitorTriggerCheck();
+  // How long the monitors' notices must stay quiet before the look: a dock connects its
+  // monitors one after another.
+  static constexpr std::chrono::milliseconds monitorsSettle{1500};
 
   // Tells the user what became of a workspace through the tray's desktop notification, unless
   // the window stands in front (the page says it there) or the settings turn notices off.
@@ -142,6 +152,11 @@ class App {
   void restoreWindowGeometry(Framework& framework);
   void registerStoredHotkeys();
   void startAutoStartTasks();
+  // Starts the focus-trigger watcher and the monitor watcher with their desktop notices.
+  void startTriggerWatchers();
+  // Whether the workspace is neither active nor on its way: asking again for one that is would
+  // start a running activation over.
+  bool awaitsActivation(const std::string& id);
   BackupDeps backupDeps();
   TemplateDeps templateDeps();
   // The stored language when supported, else the one to store.
@@ -166,6 +181,7 @@ class App {
   std::mutex startupMu_;
   std::atomic<bool> stopRequested_{false};
   PeriodicTask focusWatcher_;
+  DebouncedTask monitorWatcher_;
   TaskGroup activations_;
   TaskGroup startupTasks_;
 };

@@ -29,6 +29,7 @@ constexpr OperationRow operationRows[] = {
     {"GetActiveWorkspace",      bindOperation<&App::GetActiveWorkspace>},
     {"CaptureCurrentLayout",    bindOperation<&App::CaptureCurrentLayout>},
     {"GetMonitors",             bindOperation<&App::GetMonitors>},
+    {"CaptureMonitorSet",       bindOperation<&App::CaptureMonitorSet>},
     // What the desktop cannot place, and the extension that would let it.
     {"GetPlacementLimits",      bindOperation<&App::GetPlacementLimits>},
     {"EnableDesktopExtension",  bindOperation<&App::EnableDesktopExtension>},

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop on Win32: top-level windows (user32), monitors, the display mode, the virtual
 // desktop switch and DPI awareness. Its only state is the window change hook, started by the
-// first question about changes; every call may come from any thread.
+// first question about changes, and the window that hears display changes while somebody asks
+// for monitor notices; every call may come from any thread.
 
 #include <memory>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "os/desktop.h"
+#include "os/windows/display_change_window.h"
 #include "os/windows/processes.h"
 #include "os/windows/window_change_hook.h"
 
@@ -33,6 +35,8 @@ class WindowsDesktop final : public Desktop {
   // From the system's notices of shown, renamed and moved top-level windows.
   uint64_t windowChanges() override;
   bool waitForWindowChange(Clock& clock, uint64_t since, std::chrono::nanoseconds limit) override;
+  // From WM_DISPLAYCHANGE, heard by a hidden window of its own while somebody asks.
+  void notifyMonitorChanges(std::function<void()> onChange) override;
 
   // The shell's process (GetShellWindow's owner) and the known window hosts by image name.
   bool hostsOtherWindows(ProcessId pid) override;
@@ -61,6 +65,8 @@ class WindowsDesktop final : public Desktop {
   WindowsProcesses processes_;
   std::once_flag hookStarted_;
   std::unique_ptr<win::WindowChangeHook> hook_;
+  std::mutex displayNoticesMu_;
+  std::unique_ptr<win::DisplayChangeWindow> displayChanges_;  // guarded by displayNoticesMu_
 };
 
 namespace win {

@@ -35,6 +35,7 @@ add_library(vornhall_os_windows STATIC
   desktop_owners.cpp
   desktop_preparation.cpp
   desktop_windows.cpp
+  display_change_window.cpp
   hotkeys.cpp
   process_launch.cpp
   shell.cpp

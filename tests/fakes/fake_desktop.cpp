@@ -69,9 +69,20 @@ int FakeDesktop::noticedWaits() const {
 }
 
 void FakeDesktop::setMonitors(std::vector<os::RawMonitor> monitors) {
-  std::lock_guard lock(mu_);
-  monitors_ = std::move(monitors);
-  monitorError_.reset();
+  {
+    std::lock_guard lock(mu_);
+    monitors_ = std::move(monitors);
+    monitorError_.reset();
+  }
+  sendMonitorNotice();
+}
+void FakeDesktop::sendMonitorNotice() {
+  std::lock_guard lock(monitorNoticeMu_);
+  if (onMonitorChange_) onMonitorChange_();
+}
+void FakeDesktop::notifyMonitorChanges(std::function<void()> onChange) {
+  std::lock_guard lock(monitorNoticeMu_);
+  onMonitorChange_ = std::move(onChange);
 }
 void FakeDesktop::failMonitors(std::string message) {
   std::lock_guard lock(mu_);

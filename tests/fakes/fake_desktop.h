@@ -56,7 +56,10 @@ class FakeDesktop final : public os::Desktop {
   void useClock(Clock& clock);
   void addWindowAt(std::chrono::milliseconds when, FakeWindow window);
   void moveWindowAt(std::chrono::milliseconds when, os::WindowHandle window, os::Rect rect);
+  // With a notice to the monitor callback, when one is registered.
   void setMonitors(std::vector<os::RawMonitor> monitors);
+  // A monitor notice alone, as a desktop sends several for one change.
+  void sendMonitorNotice();
   void failMonitors(std::string message);
   void setProcessPath(os::ProcessId pid, std::string path);
   // Without one, processLaunch fails as for another user's process.
@@ -115,6 +118,7 @@ class FakeDesktop final : public os::Desktop {
   uint64_t windowChanges() override;
   bool waitForWindowChange(Clock& clock, uint64_t since, std::chrono::nanoseconds limit) override;
   void notifyFocusChanges(std::function<void()> onChange) override;
+  void notifyMonitorChanges(std::function<void()> onChange) override;
   bool hostsOtherWindows(os::ProcessId pid) override;
   bool showsOwnPage(os::ProcessId pid) override;
   Result<std::string> executablePath(os::ProcessId pid) override;
@@ -151,6 +155,8 @@ class FakeDesktop final : public os::Desktop {
   // Called outside mu_, under its own lock, so a replacement waits for a running notice.
   std::mutex focusMu_;
   std::function<void()> onFocusChange_;
+  std::mutex monitorNoticeMu_;  // as focusMu_
+  std::function<void()> onMonitorChange_;
   std::set<os::ProcessId> windowHosts_, ownPageProcesses_;
   std::vector<Placement> placements_;
   std::vector<os::WindowHandle> restoredWindows_;

@@ -11,6 +11,7 @@ export const BOUND_OPERATIONS = {
   createLauncher: 'CreateLauncher',
   captureCurrentLayout: 'CaptureCurrentLayout',
   getMonitors: 'GetMonitors',
+  captureMonitorSet: 'CaptureMonitorSet',
   getPlacementLimits: 'GetPlacementLimits',
   enableDesktopExtension: 'EnableDesktopExtension',
   getTemplates: 'GetTemplates',

@@ -165,6 +165,8 @@ export function createSimulator(emit = () => {}) {
     teardownActiveWorkspace: async () => teardown(),
     getActiveWorkspace: async () => (activeContext ? structuredClone(activeContext) : null),
     getMonitors: async () => structuredClone(SAMPLE_MONITORS),
+    // The sample's primary stands at the origin, so its monitors are already the set.
+    captureMonitorSet: async () => SAMPLE_MONITORS.map(({ x, y, width, height }) => ({ x, y, width, height })),
     // A desktop that places every window: nothing to tell, nothing to turn on.
     getPlacementLimits: async () => ({ text: '', can_enable_extension: false }),
     enableDesktopExtension: async () => {

@@ -5,7 +5,7 @@ export const PAGE_ELEMENT_IDS = [
   'tab-contexts', 'tab-editor', 'tab-automation', 'tab-templates', 'tab-settings',
   'terminal-panel', 'terminal-body', 'btn-download-logs', 'btn-clear-terminal',
   'filter-toggle', 'context-mode-label', 'filter-contexts-mode', 'btn-teardown-all', 'context-list-container',
-  'automations-rules-container', 'btn-add-automation-rule',
+  'automations-rules-container', 'btn-add-automation-rule', 'monitor-rules-container', 'btn-capture-monitors',
   'template-mode-label', 'filter-templates-mode', 'templates-grid-container',
   'template-modal', 'template-modal-title', 'template-code-preview',
   'btn-template-modal-download', 'btn-template-modal-close',

@@ -1,31 +1,17 @@
-// The Automation pane: focus-trigger rules, each change saving the whole settings record.
+// The Automation pane: focus-trigger rules and monitor rules, each change saving the whole
+// settings record.
 import { byId } from '../lib/dom.js';
-import { backend } from '../backend/facade.js';
-import { appendLog } from './console.js';
 import { escapeHtml } from '../lib/escape.js';
 import { translate } from '../lib/i18n.js';
 import { icons } from '../lib/icons.js';
 import { state } from '../page/state.js';
+import { renderMonitorRules, wireMonitorRules } from './monitor-rules.js';
+import { contextOptions, fillRuleRows, firstContextId, saveRuleSettings } from './rule-rows.js';
 
 const container = () => byId('automations-rules-container');
 const rules = () => state.pageSettings.trigger_rules ?? [];
 
-export async function saveRules() {
-  try {
-    await backend.saveSettings(state.pageSettings);
-  } catch (error) {
-    appendLog(`[ERROR] Failed to save trigger rules: ${error.message}`, 'error');
-  }
-}
-
-function contextOptions(selectedId) {
-  return state.contextList
-    .map((context) => {
-      const selected = context.workspace_id === selectedId ? ' selected' : '';
-      return `<option value="${escapeHtml(context.workspace_id)}"${selected}>${escapeHtml(context.name)}</option>`;
-    })
-    .join('');
-}
+const saveRules = () => saveRuleSettings('trigger rules');
 
 function rowMarkup(rule) {
   return `
@@ -37,7 +23,6 @@ function rowMarkup(rule) {
     </div>`;
 }
 
-// The rule is addressed by its index at the time the rows were built.
 function wireRow(row, index) {
   row.querySelector('.automation-input').addEventListener('input', (event) => {
     rules()[index].process_name = event.target.value.trim().toLowerCase();
@@ -49,25 +34,24 @@ function wireRow(row, index) {
   });
   row.querySelector('.btn-trash').addEventListener('click', () => {
     rules().splice(index, 1);
-    renderRules();
+    renderFocusRules();
     saveRules();
   });
 }
 
+// Both rule lists of the pane.
 export function renderRules() {
+  renderFocusRules();
+  renderMonitorRules();
+}
+
+function renderFocusRules() {
   const holder = container();
   if (!holder) return;
-  holder.replaceChildren();
-  if (rules().length === 0) {
-    holder.innerHTML = `<div class="automation-empty">${escapeHtml(translate('automation.rules.empty'))}</div>`;
-    return;
-  }
-  rules().forEach((rule, index) => {
-    const template = document.createElement('template');
-    template.innerHTML = rowMarkup(rule).trim();
-    const row = template.content.firstElementChild;
-    wireRow(row, index);
-    holder.appendChild(row);
+  fillRuleRows(holder, rules(), {
+    markup: rowMarkup,
+    wire: wireRow,
+    emptyMarkup: `<div class="automation-empty">${escapeHtml(translate('automation.rules.empty'))}</div>`,
   });
 }
 
@@ -75,12 +59,13 @@ function addRule() {
   if (!Array.isArray(state.pageSettings.trigger_rules)) state.pageSettings.trigger_rules = [];
   state.pageSettings.trigger_rules.push({
     process_name: '',
-    workspace_id: state.contextList[0]?.workspace_id ?? '',
+    workspace_id: firstContextId(),
   });
-  renderRules();
+  renderFocusRules();
   saveRules();
 }
 
 export function wireAutomation() {
   byId('btn-add-automation-rule')?.addEventListener('click', addRule);
+  wireMonitorRules();
 }

@@ -3,7 +3,9 @@
 // a test emit host events through window.__emit.
 // Options: the locale, contexts and templates it reports, a view mode in its settings,
 // holdSettings, what GetAppInfo adds to its version and build, the desktop's placement limits,
-// and the answers to enabling its extension in turn (an error text refuses; null enables).
+// the answers to enabling its extension in turn (an error text refuses; null enables) and the
+// monitor set a capture gives. Saved settings outlive a reload of the page, as the host's file
+// does.
 export function fakeBridge({
   locale = 'en',
   contexts = [],
@@ -13,11 +15,13 @@ export function fakeBridge({
   appInfo = {},
   placementLimits = null,
   extensionAnswers = [],
+  monitorSet = null,
 } = {}) {
   return `(() => {
     const handlers = {};
     const contexts = ${JSON.stringify(contexts)};
-    let settings = { auto_start_docker: false, auto_start_app: false, trigger_rules: null, locale: ${JSON.stringify(locale)} };
+    const saved = sessionStorage.getItem('fake-host-settings');
+    let settings = saved ? JSON.parse(saved) : { auto_start_docker: false, auto_start_app: false, trigger_rules: null, locale: ${JSON.stringify(locale)} };
     if (${JSON.stringify(viewMode)}) settings.context_view_mode = ${JSON.stringify(viewMode)};
     // With holdSettings the settings answer waits until the test calls window.__releaseSettings().
     const settingsReleased = new Promise((resolve) => { window.__releaseSettings = resolve; });
@@ -28,7 +32,12 @@ export function fakeBridge({
       GetActiveWorkspace: () => null,
       GetMonitors: () => { throw new Error('no display'); },
       GetSettings: () => settingsReleased.then(() => settings),
-      SaveSettings: (record) => { settings = JSON.parse(JSON.stringify(record)); return null; },
+      SaveSettings: (record) => {
+        settings = JSON.parse(JSON.stringify(record));
+        sessionStorage.setItem('fake-host-settings', JSON.stringify(settings));
+        return null;
+      },
+      CaptureMonitorSet: () => ${JSON.stringify(monitorSet)},
       GetLocale: () => ${JSON.stringify(locale)},
       SetLocale: () => null,
       GetSystemStats: () => ({ cpu_load: 12.5, memory_load: 40, used_memory: 7.66, total_memory: 15.9,

@@ -68,6 +68,9 @@ class LinuxDesktop final : public Desktop {
   uint64_t windowChanges() override;
   bool waitForWindowChange(Clock& clock, uint64_t since, std::chrono::nanoseconds limit) override;
 
+  // From RandR's notices, heard by the window change listener's thread.
+  void notifyMonitorChanges(std::function<void()> onChange) override;
+
   Result<std::string> executablePath(ProcessId pid) override;
   Result<ProcessLaunch> processLaunch(ProcessId pid) override;
   WindowHandle foregroundWindow() override;

@@ -1,6 +1,6 @@
 // Listing the windows: every placeable window with its title and owner from what the window
 // change listener keeps (a search on a still desktop costs one round trip, whatever the number
-// of windows), and the listener's life.
+// of windows), and the listener's life and notices.
 
 #include "os/linux/x11/desktop.h"
 #include "os/linux/x11/window_change_listener.h"
@@ -31,6 +31,12 @@ x11::WindowChangeListener* LinuxDesktop::listener() {
     startedListener_ = listener_.get();
   });
   return listener_.get();
+}
+
+void LinuxDesktop::notifyMonitorChanges(std::function<void()> onChange) {
+  // Ending the notices needs no listener; asking for them starts it.
+  auto* l = onChange ? listener() : startedListener_.load();
+  if (l) l->notifyMonitorChanges(std::move(onChange));
 }
 
 uint64_t LinuxDesktop::windowChanges() {

@@ -1,6 +1,7 @@
 #include "os/linux/x11/window_change_listener.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/Xrandr.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -33,6 +34,15 @@ WindowChangeListener::WindowChangeListener(Display* display, int stopFd)
   // window lists from the root's properties; titles from each client's (the snapshot asks for
   // those).
   XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask | SubstructureNotifyMask);
+  // Outputs connected, disconnected or set to another mode say so (a monitor defined by hand
+  // with RandR 1.5 alone may not: Xvfb tells nobody).
+  int randrErrors = 0, major = 0, minor = 0;
+  if (XRRQueryExtension(display_, &randrEvents_, &randrErrors) &&
+      XRRQueryVersion(display_, &major, &minor))
+    XRRSelectInput(display_, DefaultRootWindow(display_),
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+  else
+    randrEvents_ = -1;
   snapshot_.refresh();
   // Selected before anyone reads changes(), so no notice after that read is missed.
   XSync(display_, False);
@@ -82,6 +92,25 @@ void WindowChangeListener::expectWindow(ProcessId pid, const Rect& outer) {
   placement_.expect(pid, outer);
 }
 
+void WindowChangeListener::notifyMonitorChanges(std::function<void()> onChange) {
+  std::lock_guard lock(monitorNoticeMu_);
+  onMonitorChange_ = std::move(onChange);
+}
+
+bool WindowChangeListener::isMonitorNotice(XEvent& event) const {
+  if (randrEvents_ < 0) return false;
+  if (event.type == randrEvents_ + RRScreenChangeNotify) {
+    XRRUpdateConfiguration(&event);
+    return true;
+  }
+  return event.type == randrEvents_ + RRNotify;
+}
+
+void WindowChangeListener::tellMonitorChange() {
+  std::lock_guard lock(monitorNoticeMu_);
+  if (onMonitorChange_) onMonitorChange_();
+}
+
 bool WindowChangeListener::isNotice(const XEvent& event) const {
   switch (event.type) {
     case MapNotify:
@@ -96,7 +125,7 @@ bool WindowChangeListener::isNotice(const XEvent& event) const {
 }
 
 void WindowChangeListener::absorbEvents() {
-  bool noticed = false;
+  bool noticed = false, monitorsChanged = false;
   // Reading what changed takes round trips, during which more events may arrive.
   while (XPending(display_) > 0) {
     while (XPending(display_) > 0) {
@@ -106,9 +135,11 @@ void WindowChangeListener::absorbEvents() {
       noticed |= snapshot_.noteStructure(event);
       noticed |= placement_.note(event);
       noticed |= isNotice(event);
+      monitorsChanged |= isMonitorNotice(event);
     }
     snapshot_.refresh();
   }
+  if (monitorsChanged) tellMonitorChange();
   if (!noticed) return;
   std::lock_guard lock(mu_);
   ++changes_;

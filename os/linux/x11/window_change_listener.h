@@ -2,8 +2,9 @@
 // Notices of the window manager that windows changed, so that a wait for a window ends when
 // one appears instead of at the next poll, and the windows a search reads, kept up to date from
 // the same notices; the windows of launched programs are placed from the same notices before
-// they are mapped (placement_before_mapping.h). One connection of its own and one thread that
-// sleeps in poll() between events: nothing runs while the desktop is still.
+// they are mapped (placement_before_mapping.h). The same connection hears RandR's notices that
+// the screen's outputs or their modes changed. One connection of its own and one thread
+// that sleeps in poll() between events: nothing runs while the desktop is still.
 
 #include <X11/Xlib.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -47,6 +49,10 @@ class WindowChangeListener {
   ProcessId knownOwner(Window window);
   // The next top-level window of `pid` is placed at `outer` before it is mapped.
   void expectWindow(ProcessId pid, const Rect& outer);
+  // `onChange` runs at every RandR notice, on whichever thread reads the events (the listener's,
+  // or a search's), with the events' lock held: it must be brief and must not call the
+  // desktop. A later call replaces it; once this returns the old one no longer runs.
+  void notifyMonitorChanges(std::function<void()> onChange);
 
  private:
   WindowChangeListener(Display* display, int stopFd);
@@ -55,10 +61,14 @@ class WindowChangeListener {
   // Called with readMu_ held, by the thread or by a search.
   void absorbEvents();
   bool isNotice(const XEvent& event) const;
+  // Whether the event is RandR's; the library's idea of the screen is brought up to date.
+  bool isMonitorNotice(XEvent& event) const;
+  void tellMonitorChange();
 
   Display* display_;
   int stopFd_;
   Atom state_, desktop_, extents_;
+  int randrEvents_ = -1;               // RandR's first event code; -1 without the extension
   std::mutex readMu_;                  // one reader of the connection's events at a time
   WindowSnapshot snapshot_;            // guarded by readMu_
   PlacementBeforeMapping placement_;   // guarded by readMu_
@@ -66,7 +76,9 @@ class WindowChangeListener {
   uint64_t syncedFor_ = 0;  // searches begun before the last round trip; guarded by readMu_
   std::mutex mu_;
   std::condition_variable changed_;
-  uint64_t changes_ = 0;  // guarded by mu_
+  uint64_t changes_ = 0;        // guarded by mu_
+  std::mutex monitorNoticeMu_;  // held while onMonitorChange_ runs
+  std::function<void()> onMonitorChange_;
   std::thread thread_;
 };
 

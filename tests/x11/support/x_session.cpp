@@ -243,6 +243,23 @@ std::string xdotool(const std::vector<std::string>& arguments) {
   return result.output;
 }
 
+void xrandr(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{"xrandr"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  auto result = runCommand(argv);
+  if (result.exitCode != 0) ADD_FAILURE() << "xrandr exited with " << result.exitCode;
+}
+
+void setScreenOutputMode(int width, int height) {
+  const std::string name = "vh-" + std::to_string(width) + "x" + std::to_string(height);
+  // Timings Xvfb never uses; a mode made by an earlier call is there already.
+  runCommand({"xrandr", "--newmode", name, "100", std::to_string(width), std::to_string(width + 8),
+              std::to_string(width + 16), std::to_string(width + 24), std::to_string(height),
+              std::to_string(height + 1), std::to_string(height + 2), std::to_string(height + 3)});
+  runCommand({"xrandr", "--addmode", "screen", name});
+  xrandr({"--output", "screen", "--mode", name});
+}
+
 const char* testWindowProgram() {
   return VORNHALL_TEST_WINDOW;
 }

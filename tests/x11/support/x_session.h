@@ -93,6 +93,15 @@ Window waitForClient(pid_t pid, std::chrono::milliseconds limit = std::chrono::m
 // Fails the calling test (ADD_FAILURE) when it exits non-zero.
 std::string xdotool(const std::vector<std::string>& arguments);
 
+// Runs xrandr with the arguments against the test display; fails the calling test when it exits
+// non-zero.
+void xrandr(const std::vector<std::string>& arguments);
+// Sets the screen's one output ("screen") to a mode of this size, made when missing: a change of
+// output and CRTC, which Xvfb reports to RandR's listeners as a docking station's outputs do.
+// (Defining or removing a monitor with --setmonitor and --delmonitor it does not report.) The
+// screen takes the mode's size; the monitors defined at start keep their places.
+void setScreenOutputMode(int width, int height);
+
 // The program that opens one plain window (built from test_window.cpp).
 struct TestWindowOptions {
   std::string title = "vornhall test window";

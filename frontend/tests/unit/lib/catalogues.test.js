@@ -18,8 +18,8 @@ const PRODUCT_KEYS = [
 ];
 
 describe('language catalogues', () => {
-  it('English holds the 241 keys of the page, their 7 Linux wordings, 18 of the command line and launchers and 4 of desktop notifications', () => {
-    expect(englishKeys).toHaveLength(270);
+  it('English holds the 254 keys of the page, their 7 Linux wordings, 18 of the command line and launchers and 4 of desktop notifications', () => {
+    expect(englishKeys).toHaveLength(283);
   });
 
   describe.each(LANGUAGES.map(({ code }) => code))('%s', (code) => {

@@ -92,6 +92,23 @@ TEST_F(ConfigurationTest, SettingsRoundTripKeepsEmptyRulesApartFromNeverSetOnes)
             R"({"process_name":"code.exe","workspace_id":"dev\u003c1\u003e"}]})");
 }
 
+TEST_F(ConfigurationTest, MonitorRulesRoundTripAndAreLeftOutWhenThereAreNone) {
+  ASSERT_TRUE(call("SaveSettings", args(parsed(R"({"monitor_rules": []})"))));
+  EXPECT_EQ(readText(settingsFile()).find("monitor_rules"), std::string::npos);
+
+  const std::string rules =
+      R"([{"monitors":[{"x":0,"y":0,"width":1920,"height":1080},)"
+      R"({"x":-2560,"y":-360,"width":2560,"height":1440}],"workspace_id":"dock"}])";
+  ASSERT_TRUE(call("SaveSettings", args(parsed(R"({"monitor_rules": )" + rules + "}"))));
+  EXPECT_EQ(json::write(*call("GetSettings"), false),
+            R"({"auto_start_docker":false,"auto_start_app":false,"trigger_rules":null,)"
+            R"("monitor_rules":)" +
+                rules + "}");
+  // A monitor given as text is a mistyped file: the whole default record, as for other fields.
+  writeText(settingsFile(), R"({"auto_start_app": true, "monitor_rules": [{"monitors": ["x"]}]})");
+  EXPECT_EQ(app.GetSettings(), AppSettings{});
+}
+
 TEST_F(ConfigurationTest, NotificationsAreOnUntilTurnedOffAndOnlyTheirRefusalIsWritten) {
   EXPECT_TRUE(app.GetSettings().Notifications);
   ASSERT_TRUE(call("SaveSettings", args(parsed(R"({"notifications": false})"))));

@@ -39,6 +39,7 @@ TEST_F(OperationsTableTest, EveryBoundOperationHasARow) {
   for (const auto& [name, handler] : app.operations()) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"ActivateWorkspace",
                                              "CaptureCurrentLayout",
+                                             "CaptureMonitorSet",
                                              "CheckDockerStatus",
                                              "CreateLauncher",
                                              "DeleteWorkspace",
