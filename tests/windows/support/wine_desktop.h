@@ -31,6 +31,10 @@ os::WindowHandle waitForWindowOf(os::ProcessId pid, std::chrono::milliseconds li
 
 bool processRunning(os::ProcessId pid);
 
+// The rectangle a minimised or maximised window returns to (GetWindowPlacement's normal
+// position), in screen coordinates.
+os::Rect normalRectangle(os::WindowHandle window);
+
 struct WindowOptions {
   std::string title = "test window";
   int x = 100, y = 100, width = 400, height = 300;
