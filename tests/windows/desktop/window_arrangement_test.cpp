@@ -81,10 +81,11 @@ TEST(WindowsWindowArrangement, EachRequestHoldsOnlyItsOwnStateAndKeepsThePlacedR
     // for another process's window with its current rectangle (the normal one lives in the
     // owning process only), so that read is checked on Windows; the return itself everywhere.
     if (!underWine()) {
-      EXPECT_TRUE(normalRectangle(w.window()) == placedWindow);
+      EXPECT_EQ(normalRectangle(w.window()), placedWindow);
     }
     ::ShowWindow(hwnd, SW_RESTORE);
-    EXPECT_TRUE(waitUntil([&] { return windowRect(hwnd) == placedWindow; }));
+    waitUntil([&] { return windowRect(hwnd) == placedWindow; });
+    EXPECT_EQ(windowRect(hwnd), placedWindow);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <ostream>
 
 #include "base/text.h"
@@ -113,25 +114,22 @@ TEST_P(WindowArrangementOnWine, TheWindowIsArrangedAsTheRuleAsks) {
     EXPECT_TRUE(containsText(log(), fmt::format(fmt::runtime(line), window))) << log();
 
   os::WindowsDesktop desktop;
-  auto frameOnRule = [&] {
-    return desktop.outerRectangle(window).value_or(os::Rect{}) == ruleRectangle;
-  };
+  auto frame = [&] { return desktop.outerRectangle(window).value_or(os::Rect{}); };
+  // A maximised or minimised window returns to the rule's rectangle: its visible frame lands
+  // there, and the window rectangle (which counts the invisible borders) is the normal one read
+  // before. Wine answers GetWindowPlacement for another process's window with its current
+  // rectangle, so that read is compared on Windows only.
+  std::optional<os::Rect> normal;
   if (c.expected.maximised || c.expected.minimised) {
-    // The rectangle the window returns to, read before it returns: the window takes it back,
-    // and its visible frame is the rule's (the window rectangle counts the invisible borders).
-    // Wine answers GetWindowPlacement for another process's window with its current rectangle,
-    // so that read is compared on Windows only.
-    os::Rect normal = normalRectangle(window);
+    normal = normalRectangle(window);
     ::ShowWindow(hwnd, SW_RESTORE);
-    EXPECT_TRUE(waitUntil(frameOnRule)) << log();
+  }
+  waitUntil([&] { return frame() == ruleRectangle; });
+  EXPECT_EQ(frame(), ruleRectangle) << log();
+  if (normal && !underWine()) {
     RECT restored{};
     ::GetWindowRect(hwnd, &restored);
-    if (!underWine()) {
-      EXPECT_TRUE(normal ==
-                  (os::Rect{restored.left, restored.top, restored.right, restored.bottom}));
-    }
-  } else {
-    EXPECT_TRUE(frameOnRule()) << log();
+    EXPECT_EQ(*normal, (os::Rect{restored.left, restored.top, restored.right, restored.bottom}));
   }
 
   ASSERT_TRUE(manager.TeardownActiveWorkspace());

@@ -5,11 +5,21 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "os/processes.h"
 #include "os/types.h"
+
+namespace vh::os {
+
+// How a failed expectation shows a rectangle, instead of its bytes.
+inline void PrintTo(const Rect& r, std::ostream* out) {
+  *out << "(" << r.Left << ", " << r.Top << ")-(" << r.Right << ", " << r.Bottom << ")";
+}
+
+}  // namespace vh::os
 
 namespace vh::windowstest {
 
