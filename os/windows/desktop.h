@@ -26,12 +26,24 @@ class WindowsDesktop final : public Desktop {
   ProcessId windowOwner(WindowHandle window) override;
   // The frame the user sees: DWM's extended frame bounds, GetWindowRect where DWM cannot tell.
   Result<Rect> outerRectangle(WindowHandle window) override;
-  // SetWindowPos with SWP_NOZORDER | SWP_SHOWWINDOW | SWP_ASYNCWINDOWPOS, the rectangle widened
-  // by the window's invisible borders so that its visible frame lands on `outer`.
+  // SetWindowPos with SWP_NOZORDER | SWP_SHOWWINDOW (posted to a hung window), the rectangle
+  // widened by the window's invisible borders so that its visible frame lands on `outer`.
   Result<void> place(WindowHandle window, const Rect& outer) override;
   // ShowWindow(SW_RESTORE), twice for a window that comes back maximised; posted to a hung
   // window instead (ShowWindowAsync).
   void restore(WindowHandle window) override;
+  // SetWindowPos(HWND_TOPMOST) without moving, sizing or activating the window.
+  Result<void> keepAbove(WindowHandle window) override;
+  // ShowWindow(SW_SHOWMINNOACTIVE): no other window is activated in its place.
+  Result<void> minimise(WindowHandle window) override;
+  // ShowWindow(SW_SHOWMAXIMIZED) on the monitor the window stands on, which activates it (no
+  // show command maximises without); the placed rectangle stays the normal one it returns to.
+  Result<void> maximise(WindowHandle window) override;
+  // Virtual desktops keep the seam's answer, not supported here: the documented
+  // IVirtualDesktopManager moves a window only to a desktop named by its GUID, which no public
+  // interface gives for "the second desktop", and refuses (E_ACCESSDENIED) a window of another
+  // process; nor does any public interface show a window on every desktop.
+
   // From the system's notices of shown, renamed and moved top-level windows.
   uint64_t windowChanges() override;
   bool waitForWindowChange(Clock& clock, uint64_t since, std::chrono::nanoseconds limit) override;

@@ -13,6 +13,7 @@
 #include "os/windows/wide_text.h"
 #include "os/windows/window_facts.h"
 #include "os/windows/window_handles.h"
+#include "os/windows/window_requests.h"
 
 namespace vh::os {
 
@@ -154,16 +155,8 @@ Result<void> WindowsDesktop::place(WindowHandle window, const Rect& outer) {
   RECT windowRect{};
   if (auto frame = visibleFrame(hwnd); frame && ::GetWindowRect(hwnd, &windowRect))
     target = win::windowRectForFrame(outer, rectOf(windowRect), *frame);
-  // Asynchronous for a program that does not answer its messages, so it never holds up the
-  // engine; a window that answers is placed before this returns, so a read right after sees it.
-  UINT flags = SWP_NOZORDER | SWP_SHOWWINDOW;
-  if (::IsHungAppWindow(hwnd)) flags |= SWP_ASYNCWINDOWPOS;
-  auto [ok, code] = win::callWithLastError([&] {
-    return ::SetWindowPos(hwnd, nullptr, target.Left, target.Top, target.width(), target.height(),
-                          flags);
-  });
-  if (!ok) return std::unexpected(win::codeOr(code, "SetWindowPos returned false"));
-  return {};
+  // A window that answers is placed before this returns, so a read right after sees it.
+  return win::setWindowPosition(hwnd, nullptr, target, SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
 void WindowsDesktop::restore(WindowHandle window) {

@@ -29,6 +29,7 @@ target_link_libraries(vornhall_os_windows_icons PUBLIC vornhall_games vornhall_o
 
 # Desktop (with its window change hook), shell, system figures and hotkeys.
 add_library(vornhall_os_windows STATIC
+  desktop_arrangement.cpp
   desktop_changes.cpp
   desktop_choice.cpp
   desktop_monitors.cpp
@@ -42,6 +43,7 @@ add_library(vornhall_os_windows STATIC
   system_probe.cpp
   window_change_hook.cpp
   window_facts.cpp
+  window_requests.cpp
 )
 target_link_libraries(vornhall_os_windows PUBLIC vornhall_os vornhall_os_windows_processes
   vornhall_os_windows_support Threads::Threads PRIVATE user32 shell32 ole32 iphlpapi dwmapi ntdll)

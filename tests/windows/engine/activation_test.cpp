@@ -4,15 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <mutex>
 
 #include "base/files.h"
 #include "base/text.h"
 #include "base/utf8_path.h"
-#include "engine/manager.h"
 #include "os/windows/desktop.h"
 #include "os/windows/win32.h"
-#include "os/windows/windows_platform.h"
+#include "tests/windows/engine/engine_on_wine.h"
 #include "tests/windows/support/wine_desktop.h"
 
 namespace vh {
@@ -20,28 +18,6 @@ namespace {
 
 using namespace windowstest;
 namespace fs = std::filesystem;
-
-LaunchStep step(int64_t number, std::string type, std::string executable,
-                std::vector<std::string> arguments,
-                std::optional<WindowRules> rules = std::nullopt) {
-  LaunchStep s;
-  s.Step = number;
-  s.Type = std::move(type);
-  s.Executable = std::move(executable);
-  s.Arguments = List<std::string>(std::move(arguments));
-  s.WindowRules = std::move(rules);
-  return s;
-}
-
-std::shared_ptr<Workspace> workspace(std::vector<LaunchStep> steps,
-                                     std::vector<TeardownStep> rules = {}) {
-  auto ws = std::make_shared<Workspace>();
-  ws->WorkspaceID = "wine";
-  ws->Name = "Real windows";
-  ws->LaunchSequence = List<LaunchStep>(std::move(steps));
-  ws->TeardownSequence = List<TeardownStep>(std::move(rules));
-  return ws;
-}
 
 // Puts a folder first on PATH for the life of the object.
 class ScopedPath {
@@ -56,30 +32,6 @@ class ScopedPath {
 
  private:
   std::wstring old_;
-};
-
-class EngineOnWine : public ::testing::Test {
- protected:
-  void SetUp() override {
-    manager.SetOnLog([this](const std::string& line) {
-      std::lock_guard lock(mu);
-      lines.push_back(line);
-    });
-  }
-  Result<void> activate(std::shared_ptr<const Workspace> ws) {
-    return manager.ActivateWorkspace(Cancellation::background(), std::move(ws));
-  }
-  std::string log() {
-    std::lock_guard lock(mu);
-    std::string all;
-    for (const auto& line : lines) all += line + "\n";
-    return all;
-  }
-
-  os::WindowsPlatform real{os::chooseDesktop()};
-  WorkspaceManager manager{real.platform()};
-  std::mutex mu;
-  std::vector<std::string> lines;
 };
 
 TEST_F(EngineOnWine, WindowsArePlacedAndTeardownEndsTheirPrograms) {

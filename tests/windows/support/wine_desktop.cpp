@@ -9,6 +9,7 @@
 #include "os/windows/processes.h"
 #include "os/windows/wide_text.h"
 #include "os/windows/win32.h"
+#include "os/windows/window_handles.h"
 
 namespace vh::windowstest {
 
@@ -55,6 +56,22 @@ bool processRunning(os::ProcessId pid) {
   bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
   ::CloseHandle(process);
   return running;
+}
+
+os::Rect normalRectangle(os::WindowHandle window) {
+  HWND hwnd = os::win::toHwnd(window);
+  WINDOWPLACEMENT placement{.length = sizeof(WINDOWPLACEMENT)};
+  if (!::GetWindowPlacement(hwnd, &placement)) return {};
+  const RECT& r = placement.rcNormalPosition;
+  os::Rect normal{r.left, r.top, r.right, r.bottom};
+  // A window that is not a tool window gets it in workspace coordinates: from its monitor's work
+  // area, which starts beside a taskbar on the left or at the top.
+  if (::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return normal;
+  MONITORINFO monitor{.cbSize = sizeof(MONITORINFO)};
+  if (!::GetMonitorInfoW(::MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &monitor)) return normal;
+  int32_t dx = monitor.rcWork.left - monitor.rcMonitor.left;
+  int32_t dy = monitor.rcWork.top - monitor.rcMonitor.top;
+  return {normal.Left + dx, normal.Top + dy, normal.Right + dx, normal.Bottom + dy};
 }
 
 TestWindow::TestWindow(const WindowOptions& o) {

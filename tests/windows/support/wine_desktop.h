@@ -5,11 +5,21 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "os/processes.h"
 #include "os/types.h"
+
+namespace vh::os {
+
+// How a failed expectation shows a rectangle, instead of its bytes.
+inline void PrintTo(const Rect& r, std::ostream* out) {
+  *out << "(" << r.Left << ", " << r.Top << ")-(" << r.Right << ", " << r.Bottom << ")";
+}
+
+}  // namespace vh::os
 
 namespace vh::windowstest {
 
@@ -30,6 +40,10 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 os::WindowHandle waitForWindowOf(os::ProcessId pid, std::chrono::milliseconds limit = 10s);
 
 bool processRunning(os::ProcessId pid);
+
+// The rectangle a minimised or maximised window returns to (GetWindowPlacement's normal
+// position), in screen coordinates.
+os::Rect normalRectangle(os::WindowHandle window);
 
 struct WindowOptions {
   std::string title = "test window";
