@@ -46,7 +46,7 @@ struct ListedWindow {
   bool keptAbove = false;
   // Where a minimised or maximised window goes back to, in screen coordinates, when the desktop
   // keeps that apart from `outer` (Windows); all zero otherwise.
-  Rect normal;
+  Rect normal = {};
   bool operator==(const ListedWindow&) const = default;
 };
 

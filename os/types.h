@@ -60,9 +60,9 @@ struct CapturedWindow {
   std::string Executable;
   int64_t Monitor = 1;
   int32_t X = 0, Y = 0, Width = 0, Height = 0;
-  std::vector<std::string> Arguments;
+  std::vector<std::string> Arguments = {};
   // Empty when unreadable.
-  std::string WorkingDirectory;
+  std::string WorkingDirectory = {};
   CapturedState State = CapturedState::normal;
   // Counted from 1; 0 when unknown or on every desktop.
   int64_t VirtualDesktop = 0;

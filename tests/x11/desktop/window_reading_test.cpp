@@ -94,7 +94,9 @@ TEST(LinuxWindowListing, ListsEveryManagedWindowWithItsTitleOwnerAndState) {
       EXPECT_EQ(listed->title, e.title);
       EXPECT_EQ(listed->pid, static_cast<ProcessId>(e.pid));
       EXPECT_EQ(desktop.windowOwner(e.window), static_cast<ProcessId>(e.pid));
-      if (listing == WindowListing::complete) EXPECT_EQ(listed->state, e.state) << e.title;
+      if (listing == WindowListing::complete) {
+        EXPECT_EQ(listed->state, e.state) << e.title;
+      }
     }
   }
   EXPECT_EQ(findWindowHandle(desktop, 0, "minimised"), minimised.window());

@@ -46,12 +46,6 @@ class TempDir {
   fs::path path_;
 };
 
-// Blocks until the child has ended, without reaping it.
-void awaitEnd(pid_t pid) {
-  siginfo_t info{};
-  ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
-}
-
 bool exists(pid_t pid) {
   return ::kill(pid, 0) == 0 || errno == EPERM;
 }
